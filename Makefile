@@ -1,0 +1,40 @@
+# Velt: `make run` builds everything and runs the example program; `make test` runs the whole
+# suite. Both first install whatever Debian packages are missing (tools/install-deps.sh).
+BUILD ?= build
+JOBS ?= 2
+CTEST_ARGS ?=
+
+.PHONY: all build deps run test fuzz bench clean
+
+all: build
+
+deps:
+	@tools/install-deps.sh
+
+build: deps
+	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD) -j$(JOBS)
+	@mkdir -p out
+	@cp $(BUILD)/veltc $(BUILD)/target/velt.exe out/
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) $(CTEST_ARGS)
+
+# The example: a small hand-assembled payload packed into out/hello.exe, run under Wine.
+run: build
+	@rm -rf $(BUILD)/example && $(BUILD)/mkpayload trace_lines $(BUILD)/example
+	@out/veltc pack $(BUILD)/example -o out/hello.exe
+	@cd $(BUILD)/example && rm -f trace.log && cp ../../out/hello.exe . && \
+	  ../../tests/wine/session.sh ../wine-run wine hello.exe && \
+	  echo "hello.exe ran; its trace.log:" && cat trace.log
+
+# Longer fuzzing than the suite's short run: make fuzz SECONDS=600
+SECONDS ?= 300
+fuzz: build
+	tests/fuzz/run.sh $(BUILD) $(SECONDS)
+
+bench: build
+	$(BUILD)/load_bench
+
+clean:
+	rm -rf $(BUILD) out

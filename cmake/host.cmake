@@ -1,0 +1,79 @@
+# Host build: veltc, the host tools and tests (plain and under ASan+UBSan), and the drivers of the
+# target and fuzz sub-builds. ctest runs every test of all three.
+include(ExternalProject)
+enable_testing()
+add_compile_options(-Wall -Wextra)
+
+set(VELT_SANITIZE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+
+add_library(velt_portable STATIC ${VELT_PORTABLE_SOURCES})
+target_include_directories(velt_portable PUBLIC ${CMAKE_SOURCE_DIR})
+add_library(velt_portable_san STATIC ${VELT_PORTABLE_SOURCES})
+target_include_directories(velt_portable_san PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_options(velt_portable_san PUBLIC ${VELT_SANITIZE})
+target_link_options(velt_portable_san PUBLIC ${VELT_SANITIZE})
+
+add_library(velt_compiler STATIC
+  compiler/payload_writer.cpp
+  compiler/pack.cpp
+  compiler/dump.cpp
+  compiler/x86.cpp
+)
+target_link_libraries(velt_compiler PUBLIC velt_portable)
+
+add_executable(veltc compiler/veltc.cpp)
+target_link_libraries(veltc velt_compiler)
+
+# Builds the test payloads that the target tests load (see tests/payloads).
+add_executable(mkpayload tests/payloads/mkpayload.cpp tests/payloads/scenarios.cpp)
+target_link_libraries(mkpayload velt_compiler)
+
+add_executable(load_bench bench/load_bench.cpp)
+target_link_libraries(load_bench velt_compiler)
+
+# Host unit tests, twice: plain, and under the address and undefined-behaviour sanitizers.
+add_subdirectory(${GTEST_SOURCE} gtest EXCLUDE_FROM_ALL)
+include(GoogleTest)
+set(VELT_HOST_TESTS
+  tests/host/encoded_test.cpp
+  tests/host/relocation_test.cpp
+  tests/host/settings_test.cpp
+  tests/host/payload_test.cpp
+)
+add_executable(velt_host_tests ${VELT_HOST_TESTS})
+target_link_libraries(velt_host_tests velt_compiler gtest_main)
+gtest_discover_tests(velt_host_tests TEST_PREFIX "host." DISCOVERY_TIMEOUT 60)
+
+add_library(velt_compiler_san STATIC compiler/payload_writer.cpp compiler/pack.cpp compiler/dump.cpp compiler/x86.cpp)
+target_link_libraries(velt_compiler_san PUBLIC velt_portable_san)
+add_executable(velt_host_tests_san ${VELT_HOST_TESTS})
+target_link_libraries(velt_host_tests_san velt_compiler_san gtest_main)
+gtest_discover_tests(velt_host_tests_san TEST_PREFIX "asan." DISCOVERY_TIMEOUT 60)
+
+# The target build: velt.exe and the tests that run under Wine.
+ExternalProject_Add(target
+  SOURCE_DIR ${CMAKE_SOURCE_DIR}
+  BINARY_DIR ${CMAKE_BINARY_DIR}/target
+  CMAKE_ARGS -DVELT_PART=target -DCMAKE_BUILD_TYPE=RelWithDebInfo
+             -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/mingw-i686.cmake
+             -DGTEST_SOURCE=${GTEST_SOURCE}
+  BUILD_ALWAYS ON
+  INSTALL_COMMAND ""
+  USES_TERMINAL_BUILD ON
+)
+set(VELT_TARGET_DIR ${CMAKE_BINARY_DIR}/target)
+
+# The fuzz build, with clang's libFuzzer.
+find_program(VELT_CLANGXX clang++)
+if(VELT_CLANGXX)
+  ExternalProject_Add(fuzz
+    SOURCE_DIR ${CMAKE_SOURCE_DIR}
+    BINARY_DIR ${CMAKE_BINARY_DIR}/fuzz
+    CMAKE_ARGS -DVELT_PART=fuzz -DCMAKE_CXX_COMPILER=${VELT_CLANGXX} -DCMAKE_C_COMPILER=clang
+               -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND ""
+  )
+endif()
+
+include(cmake/tests.cmake)

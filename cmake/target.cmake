@@ -1,0 +1,30 @@
+# Target build: 32-bit Windows, mingw-w64 i686 (posix threads), statically linked.
+# Runtime code keeps frame pointers (the exception unwinder walks them) and assumes only 4-byte
+# stack alignment on entry, which is all compiled code guarantees.
+add_compile_options(-O2 -g -Wall -Wextra -fno-omit-frame-pointer -mincoming-stack-boundary=2)
+add_link_options(-static -static-libgcc -static-libstdc++)
+
+add_library(velt_runtime STATIC
+  ${VELT_PORTABLE_SOURCES}
+  loader/loaderX86.cpp
+  loader/relocentry.cpp
+  loader/deferred.cpp
+  loader/diagnostics.cpp
+  objects/mathfuncs.cpp
+  platform/msgbox.cpp
+)
+target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(velt_runtime PUBLIC comctl32)
+
+add_executable(velt WIN32 loader/winmain.cpp loader/velt.rc)
+set_source_files_properties(loader/velt.rc PROPERTIES OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/loader/pickle.bin)
+target_link_libraries(velt velt_runtime)
+
+# Tests that run under Wine; GoogleTest built from the Debian source package.
+set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+add_subdirectory(${GTEST_SOURCE} gtest EXCLUDE_FROM_ALL)
+add_executable(velt_target_tests
+  tests/target/routine_table_test.cpp
+  tests/target/loader_test.cpp
+)
+target_link_libraries(velt_target_tests velt_runtime gtest_main)

@@ -1,0 +1,33 @@
+# The test suite, run by ctest from the host build: host unit tests (registered where they are
+# built), the Wine fixture, the target unit tests, the payload scenarios, veltc, and a short fuzz.
+set(VELT_WINE_STATE ${CMAKE_BINARY_DIR}/wine)
+set(VELT_TOOLS_ENV "VELT_BUILD=${CMAKE_BINARY_DIR};VELT_WINE_STATE=${VELT_WINE_STATE}")
+
+add_test(NAME wine.start COMMAND ${CMAKE_SOURCE_DIR}/tests/wine/start.sh ${VELT_WINE_STATE})
+add_test(NAME wine.stop COMMAND ${CMAKE_SOURCE_DIR}/tests/wine/stop.sh ${VELT_WINE_STATE})
+set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine TIMEOUT 600)
+set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
+
+function(velt_wine_test name)
+  add_test(NAME ${name} COMMAND ${ARGN})
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 ENVIRONMENT "${VELT_TOOLS_ENV}")
+endfunction()
+
+velt_wine_test(target.unit ${CMAKE_SOURCE_DIR}/tests/wine/run.sh ${VELT_WINE_STATE}
+               ${VELT_TARGET_DIR}/velt_target_tests.exe)
+set_tests_properties(target.unit PROPERTIES WORKING_DIRECTORY ${VELT_TARGET_DIR})
+
+# One test per payload scenario and way of running it; the names come from the scenario table.
+file(STRINGS ${CMAKE_SOURCE_DIR}/tests/payloads/scenarios.cpp scenario_lines REGEX "^      {\"[a-z_]+\",")
+foreach(line IN LISTS scenario_lines)
+  string(REGEX MATCH "\"([a-z_]+)\"" _ "${line}")
+  set(scenario ${CMAKE_MATCH_1})
+  velt_wine_test(payload.${scenario} python3 ${CMAKE_SOURCE_DIR}/tests/payloads/run_scenario.py ${scenario})
+endforeach()
+
+add_test(NAME veltc.routines COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/payloads/check_routines.py
+         $<TARGET_FILE:veltc> ${CMAKE_SOURCE_DIR}/abi/routines.def)
+
+if(VELT_CLANGXX)
+  add_test(NAME fuzz.payload COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run.sh ${CMAKE_BINARY_DIR} 20)
+endif()

@@ -1,0 +1,16 @@
+/* upper_map.cpp: the fixed upper-case map and the comparison built on it. */
+#include "library/upper_map.h"
+
+namespace velt {
+
+int ustrcmpi(std::string_view a, std::string_view b) {
+  size_t common = a.size() < b.size() ? a.size() : b.size();
+  for (size_t i = 0; i < common; ++i) {
+    uint8_t x = upperMap[uint8_t(a[i])], y = upperMap[uint8_t(b[i])];
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+} // namespace velt

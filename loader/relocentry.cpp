@@ -1,0 +1,78 @@
+/* relocentry.cpp: the routine table, generated from abi/routines.def, and its two lookups.
+** A built routine's slot points at the routine itself; a pending one's at a stub that names it. */
+#include "loader/relocentry.h"
+
+#include <windows.h>
+
+#include <string>
+#include <unordered_map>
+
+#include "abi/routines.h"
+#include "library/upper_map.h"
+#include "platform/msgbox.h"
+
+/* Each built routine is declared here only by name: the table needs its address, not its type. */
+#define VELT_DECLARE_BUILT(name) extern "C" void name();
+#define VELT_DECLARE_PENDING(name) \
+  static void pending_##name() { velt::pendingRoutineCalled(#name); }
+#define VELT_ROUTINE(name, state) VELT_DECLARE_##state(name)
+#define VELT_ROUTINE_AGAIN(name, state)
+#include "abi/routines.def"
+#undef VELT_ROUTINE
+#undef VELT_ROUTINE_AGAIN
+
+#define VELT_CODE_BUILT(name) name
+#define VELT_CODE_PENDING(name) pending_##name
+#define VELT_ROUTINE(name, state) {#name, reinterpret_cast<void*>(&VELT_CODE_##state(name)), 0, nullptr},
+#define VELT_ROUTINE_AGAIN(name, state) VELT_ROUTINE(name, state)
+RelocEntry gRelocTable[velt::kRoutineSlots] = {
+#include "abi/routines.def"
+};
+#undef VELT_ROUTINE
+#undef VELT_ROUTINE_AGAIN
+
+namespace velt {
+
+const RelocEntry* findRelocEntry(std::string_view name) {
+  for (const RelocEntry& e : gRelocTable)
+    if (e.functionName && namesEqual(e.functionName, name)) return &e;
+  return nullptr;
+}
+
+void pendingRoutineCalled(const char* name) {
+  std::string text = std::string("The application called the runtime routine ") + name +
+                     ", which this version of the runtime does not provide yet. "
+                     "The application must shut down.";
+  hostMessageBox(text.c_str(), "Velt", MB_OK | MB_ICONSTOP);
+  ExitProcess(1);
+}
+
+} // namespace velt
+
+namespace {
+
+/* Hash and equality agree: both go through upperMap. */
+struct NameHash {
+  size_t operator()(std::string_view s) const {
+    size_t h = 2166136261u;
+    for (unsigned char c : s) h = (h ^ velt::upperMap[c]) * 16777619u;
+    return h;
+  }
+};
+struct NameEqual {
+  bool operator()(std::string_view a, std::string_view b) const { return velt::namesEqual(a, b); }
+};
+
+} // namespace
+
+const RelocEntry* resolveRelocEntry(const char* name) {
+  static const auto* map = [] {
+    auto* m = new std::unordered_map<std::string_view, const RelocEntry*, NameHash, NameEqual>;
+    for (const RelocEntry& e : gRelocTable)
+      if (e.functionName) m->emplace(e.functionName, &e);  // emplace keeps the first slot
+    return m;
+  }();
+  if (!name) return nullptr;
+  auto it = map->find(name);
+  return it == map->end() ? nullptr : it->second;
+}

@@ -1,0 +1,12 @@
+/* winmain.cpp: the process entry of velt.exe: keep the instance, start the common controls, then
+** load and run the application payload. The process ends when the application does. */
+#include <windows.h>
+#include <commctrl.h>
+
+#include "loader/loader.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  hInst = instance;
+  InitCommonControls();
+  return LoadProgram() ? 0 : 1;
+}
