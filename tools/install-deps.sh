@@ -15,7 +15,10 @@ have_i386=$(dpkg --print-foreign-architectures 2>/dev/null | grep -c '^i386$' ||
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ "${#missing[@]}" -eq 0 ] && [ "$have_i386" -eq 1 ] && exit 0
+# Where the kernel cannot run 32-bit Linux programs, the 32-bit Wine runs under qemu-user.
+runs_i386() { [ ! -x /usr/lib/wine/wineserver32 ] || /usr/lib/wine/wineserver32 --version >/dev/null 2>&1; }
+
+if [ "${#missing[@]}" -eq 0 ] && [ "$have_i386" -eq 1 ] && runs_i386; then exit 0; fi
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo -n"
@@ -24,3 +27,9 @@ echo "installing: ${missing[*]}"
 if [ "$have_i386" -eq 0 ]; then $sudo dpkg --add-architecture i386; fi
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+
+if ! runs_i386; then
+  echo "this kernel cannot run 32-bit programs: installing qemu-user-static for the 32-bit Wine"
+  $sudo apt-get install -y -qq qemu-user-static >/dev/null
+  runs_i386 || { echo "install-deps: 32-bit programs still cannot run here" >&2; exit 1; }
+fi
