@@ -30,6 +30,10 @@ target_link_libraries(mkpayload velt_compiler)
 
 add_executable(load_bench bench/load_bench.cpp)
 target_link_libraries(load_bench velt_compiler)
+add_executable(alloc_bench bench/alloc_bench.cpp)
+target_link_libraries(alloc_bench velt_portable)
+add_executable(concat_bench bench/concat_bench.cpp)
+target_link_libraries(concat_bench velt_portable)
 
 # Host unit tests, twice: plain, and under the address and undefined-behaviour sanitizers.
 add_subdirectory(${GTEST_SOURCE} gtest EXCLUDE_FROM_ALL)
@@ -39,6 +43,8 @@ set(VELT_HOST_TESTS
   tests/host/relocation_test.cpp
   tests/host/settings_test.cpp
   tests/host/payload_test.cpp
+  tests/host/allocator_test.cpp
+  tests/host/string_storage_test.cpp
 )
 add_executable(velt_host_tests ${VELT_HOST_TESTS})
 target_link_libraries(velt_host_tests velt_compiler gtest_main)

@@ -12,6 +12,8 @@ add_library(velt_runtime STATIC
   loader/diagnostics.cpp
   objects/mathfuncs.cpp
   platform/msgbox.cpp
+  platform/lock_win32.cpp
+  platform/fatal_message_win32.cpp
 )
 target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(velt_runtime PUBLIC comctl32)
@@ -19,6 +21,9 @@ target_link_libraries(velt_runtime PUBLIC comctl32)
 add_executable(velt WIN32 loader/winmain.cpp loader/velt.rc)
 set_source_files_properties(loader/velt.rc PROPERTIES OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/loader/pickle.bin)
 target_link_libraries(velt velt_runtime)
+
+add_executable(alloc_bench bench/alloc_bench.cpp)
+target_link_libraries(alloc_bench velt_runtime)
 
 # Tests that run under Wine; GoogleTest built from the Debian source package.
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)

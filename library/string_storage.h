@@ -1,7 +1,17 @@
 /* string_storage.h: the shared, reference-counted storage behind every string value.
 ** m_stringData holds a length byte (N, or 255 when N > 255), the N bytes and a zero; the length of
 ** the text is always actualLength. A null pointer, and a storage of length 0, are the empty string. */
+
+/* Threads: usageCount changes only through atomic operations (adding relaxed, releasing with
+** acquire-release ordering), so references to one storage may be taken and dropped on any threads
+** at once; string constants of the application, shared by every thread that uses them, rely on it.
+** What stays the application's job (with its CriticalSection or Semaphore) is a variable, field or
+** array slot that one thread assigns while another reads or assigns it: the pointer in it is
+** replaced without a lock. Storage is never written while shared (copy-on-write decides on the
+** count), and the allocator underneath has its own lock. Compiled code that changes a count
+** itself instead of calling RuntimeLockString or RuntimeUnlockString must do so atomically too. */
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 struct stringStorage {
@@ -9,6 +19,13 @@ struct stringStorage {
   uint8_t* m_stringData;
   int32_t allocLength;
   int32_t actualLength;
+
+  void AddReference() { std::atomic_ref<int32_t>(usageCount).fetch_add(1, std::memory_order_relaxed); }
+  /* Frees the buffer and the record when the count drops from 1 to 0. Releasing a count that is
+  ** already 0 or less fails an internal check and changes nothing. */
+  void RemoveReference();
+  /* Whether another holder shares the storage, so that it must not be written. */
+  bool IsShared() { return std::atomic_ref<int32_t>(usageCount).load(std::memory_order_acquire) > 1; }
 };
 static_assert(sizeof(void*) != 4 || sizeof(stringStorage) == 16, "compiled code relies on this layout");
 
@@ -21,5 +38,18 @@ inline const char* stringText(const stringStorage* s) {
 inline uint32_t stringLength(const stringStorage* s) {
   return s && s->actualLength > 0 ? uint32_t(s->actualLength) : 0;
 }
+
+/* A new storage of length bytes (length >= 1) owned by the caller: count 1, allocLength
+** length + 2, the length byte and the terminating zero written, the text bytes left to fill.
+** A length the 32-bit fields cannot hold runs out of memory. */
+stringStorage* newStringStorage(int32_t length);
+
+/* Hands the storage to one more owner: adds a reference and returns it, or null when it is the
+** empty string (null or length 0), so that no empty result is ever a storage. */
+stringStorage* shareStorage(stringStorage* s);
+
+/* The text of a followed by that of b, owned by the caller: a itself when b is empty, b itself
+** when a is empty (each with one more reference), null when both are, otherwise a new storage. */
+stringStorage* concatenate(stringStorage* a, stringStorage* b);
 
 } // namespace velt

@@ -13,4 +13,14 @@ int ustrcmpi(std::string_view a, std::string_view b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
+int ustrcmpi(const char* a, const char* b) {
+  if (!a) a = "";
+  if (!b) b = "";
+  for (;; ++a, ++b) {
+    uint8_t x = upperMap[uint8_t(*a)], y = upperMap[uint8_t(*b)];
+    if (x != y) return x < y ? -1 : 1;
+    if (x == 0) return 0;  // only the zero byte maps to zero
+  }
+}
+
 } // namespace velt

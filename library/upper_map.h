@@ -26,6 +26,9 @@ inline constexpr std::array<uint8_t, 256> upperMap = buildUpperMap();
 
 /* Counted comparison: mapped bytes over the common length, then the shorter sorts first. */
 int ustrcmpi(std::string_view a, std::string_view b);
+/* Zero-terminated comparison: mapped bytes up to the first difference or the end of both; a text
+** that ends first sorts first. Null counts as the empty text. Both forms return -1, 0 or 1. */
+int ustrcmpi(const char* a, const char* b);
 inline bool namesEqual(std::string_view a, std::string_view b) {
   return a.size() == b.size() && ustrcmpi(a, b) == 0;
 }

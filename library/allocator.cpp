@@ -1,0 +1,185 @@
+/* allocator.cpp: size-class free lists, chunk carving and the general heap (see allocator.h).
+** The free lists, the current chunk and the usage counters change only under the allocator lock;
+** the lock is never held while an error is reported. */
+#include "library/allocator.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "library/failure_hooks.h"
+#include "platform/lock.h"
+
+#if __has_include(<sanitizer/asan_interface.h>)
+#include <sanitizer/asan_interface.h>
+#endif
+#ifndef ASAN_POISON_MEMORY_REGION
+#define ASAN_POISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#endif
+
+namespace velt {
+
+namespace {
+
+constexpr uint32_t kGuard = 0xDEADBEEF;
+constexpr uint32_t kFreedGuard = 0xDEADDEAD;
+constexpr int32_t kHeaderBytes = 8;
+constexpr int32_t kSizeClasses = 64;  // classes 1 to 63 words; class 0 is never used
+constexpr int32_t kChunkBytes = 8192;
+
+/* A free block's first pointer-sized bytes link to the next free block of its class. */
+void* gAlloclentable[kSizeClasses];
+uint8_t* gAlloclenBuf;
+int32_t gAlloclenBufLen;
+
+int64_t gUsedBytes;
+int32_t gUsedBlocks;
+
+void* mallocBytes(size_t bytes) { return std::malloc(bytes); }
+
+class MemoryLock {
+public:
+  MemoryLock() { enterMemoryCriticalSection(); }
+  ~MemoryLock() { leaveMemoryCriticalSection(); }
+  MemoryLock(const MemoryLock&) = delete;
+  MemoryLock& operator=(const MemoryLock&) = delete;
+};
+
+/* ⌈n/4⌉ for n > 0, without overflow near INT_MAX. */
+int32_t wordsFor(int32_t n) { return n / 4 + (n % 4 != 0); }
+
+/* The bytes a block of a class takes from a chunk: words × 4 on 32-bit targets; wider hosts round
+** up to whole pointers so every block can hold its link and stays pointer-aligned. */
+size_t blockBytes(int32_t words) {
+  size_t bytes = size_t(words) * 4;
+  return (bytes + sizeof(void*) - 1) / sizeof(void*) * sizeof(void*);
+}
+
+/* Lock held. */
+void* popFreeBlock(int32_t words) {
+  void* block = gAlloclentable[words];
+  if (block) std::memcpy(&gAlloclentable[words], block, sizeof(void*));
+  return block;
+}
+
+/* Lock held. Under the address sanitizer a free block is poisoned except for its link, which the
+** leak checker must see to know the chunks are still reachable. */
+void pushFreeBlock(void* block, int32_t words) {
+  ASAN_UNPOISON_MEMORY_REGION(block, sizeof(void*));
+  std::memcpy(block, &gAlloclentable[words], sizeof(void*));
+  gAlloclentable[words] = block;
+  ASAN_POISON_MEMORY_REGION(static_cast<uint8_t*>(block) + sizeof(void*), blockBytes(words) - sizeof(void*));
+}
+
+/* Lock held. Cuts a block from the front of the current chunk, starting a new chunk when the
+** current one is too short (its rest is abandoned); null when no new chunk can be had. */
+void* carveBlock(int32_t words) {
+  size_t bytes = blockBytes(words);
+  if (size_t(gAlloclenBufLen) < bytes) {
+    auto* chunk = static_cast<uint8_t*>(gSystemAllocate(kChunkBytes));
+    if (!chunk) return nullptr;
+    ASAN_POISON_MEMORY_REGION(chunk, kChunkBytes);
+    gAlloclenBuf = chunk;
+    gAlloclenBufLen = kChunkBytes;
+  }
+  uint8_t* block = gAlloclenBuf;
+  gAlloclenBuf += bytes;
+  gAlloclenBufLen -= int32_t(bytes);
+  return block;
+}
+
+/* Lock held. */
+void countBlock(int32_t bytes, int32_t blocks) {
+  gUsedBytes += int64_t(bytes) * blocks;
+  gUsedBlocks += blocks;
+}
+
+} // namespace
+
+SystemAllocate gSystemAllocate = mallocBytes;
+
+void outOfMemory() { fatalError(kOutOfMemoryText, 0); }
+
+void* OSalloc(int32_t n) {
+  if (n <= 0) return nullptr;
+  void* p;
+  {
+    MemoryLock lock;
+    p = gSystemAllocate(size_t(n));
+  }
+  if (!p) outOfMemory();
+  return p;
+}
+
+void OSfree(void* p) {
+  MemoryLock lock;
+  std::free(p);
+}
+
+void* doOSalloclen(int32_t n) {
+  if (n <= 0) return nullptr;
+  int32_t words = wordsFor(n);
+  if (words >= kSizeClasses) {
+    void* block = OSalloc(n);
+    MemoryLock lock;
+    countBlock(n, 1);
+    return block;
+  }
+  void* block;
+  {
+    MemoryLock lock;
+    block = popFreeBlock(words);
+    if (!block) block = carveBlock(words);
+    if (block) countBlock(n, 1);
+  }
+  if (!block) outOfMemory();
+  ASAN_POISON_MEMORY_REGION(block, blockBytes(words));  // only the n bytes asked for are usable
+  ASAN_UNPOISON_MEMORY_REGION(block, size_t(n));
+  return block;
+}
+
+void doOSfreelen(void* p, int32_t n) {
+  if (!p) return;
+  if (n <= 0) {
+    internalCheckFailed("doOSfreelen: a block freed with a size of 0 or less");
+    return;
+  }
+  int32_t words = wordsFor(n);
+  if (words >= kSizeClasses) {
+    OSfree(p);
+    MemoryLock lock;
+    countBlock(n, -1);
+    return;
+  }
+  MemoryLock lock;
+  pushFreeBlock(p, words);
+  countBlock(n, -1);
+}
+
+void* OSalloclen(int32_t n) {
+  if (n < 0) return nullptr;
+  if (n > INT_MAX - kHeaderBytes) outOfMemory();
+  auto* header = static_cast<uint32_t*>(doOSalloclen(n + kHeaderBytes));
+  header[0] = kGuard;
+  header[1] = uint32_t(n);
+  return header + 2;
+}
+
+void OSfreelen(void* p, int32_t n) {
+  if (!p) return;
+  uint32_t* header = static_cast<uint32_t*>(p) - 2;
+  if (n < 0 || n > INT_MAX - kHeaderBytes || header[0] != kGuard || header[1] != uint32_t(n)) {
+    internalCheckFailed("OSfreelen: the block's header does not hold the guard and its size");
+    return;
+  }
+  header[0] = kFreedGuard;
+  doOSfreelen(header, n + kHeaderBytes);
+}
+
+AllocatorUsage allocatorUsage() {
+  MemoryLock lock;
+  return {gUsedBytes, gUsedBlocks};
+}
+
+} // namespace velt

@@ -1,0 +1,18 @@
+/* string_routines.cpp: RuntimeLockString, RuntimeUnlockString and RuntimeAddString (see
+** string_routines.h). They work on the storage directly: no handle, so no reference is taken and
+** dropped again on the way. */
+#include "library/string_routines.h"
+
+extern "C" {
+
+void RuntimeLockString(stringStorage* s) {
+  if (s) s->AddReference();
+}
+
+void RuntimeUnlockString(stringStorage* s) {
+  if (s) s->RemoveReference();
+}
+
+stringStorage* RuntimeAddString(stringStorage* lss, stringStorage* rss) { return velt::concatenate(lss, rss); }
+
+} // extern "C"

@@ -1,0 +1,17 @@
+/* string_routines.h: the string reference routines of the runtime routine table, for compiled code.
+** Arguments are borrowed; a returned storage carries one reference for the caller. Null is the
+** empty string everywhere. */
+#pragma once
+
+#include "library/string_storage.h"
+
+extern "C" {
+
+/* Adds one reference; null does nothing. */
+void RuntimeLockString(stringStorage* s);
+/* Releases one reference, freeing the storage at the last; null does nothing. */
+void RuntimeUnlockString(stringStorage* s);
+/* lss followed by rss: an operand itself when the other is empty, otherwise a new storage. */
+stringStorage* RuntimeAddString(stringStorage* lss, stringStorage* rss);
+
+} // extern "C"
