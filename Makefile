@@ -24,9 +24,10 @@ test: build
 run: build
 	@rm -rf $(BUILD)/example && $(BUILD)/mkpayload trace_lines $(BUILD)/example
 	@out/veltc pack $(BUILD)/example -o out/hello.exe
-	@cd $(BUILD)/example && rm -f trace.log && cp ../../out/hello.exe . && \
-	  ../../tests/wine/session.sh ../wine-run wine hello.exe && \
-	  echo "hello.exe ran; its trace.log:" && cat trace.log
+	@cp out/hello.exe $(BUILD)/example/
+	@cd $(BUILD)/example && $(CURDIR)/tests/wine/session.sh $(CURDIR)/$(BUILD)/wine \
+	  $(CURDIR)/tests/wine/run.sh $(CURDIR)/$(BUILD)/wine hello.exe
+	@echo "hello.exe ran; its trace.log:" && cat $(BUILD)/example/trace.log
 
 # Longer fuzzing than the suite's short run: make fuzz SECONDS=600
 SECONDS ?= 300

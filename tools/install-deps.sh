@@ -17,6 +17,7 @@ for p in "${packages[@]}"; do
 done
 # Where the kernel cannot run 32-bit Linux programs, the 32-bit Wine runs under qemu-user.
 runs_i386() { [ ! -x /usr/lib/wine/wineserver32 ] || /usr/lib/wine/wineserver32 --version >/dev/null 2>&1; }
+here=$(cd "$(dirname "$0")" && pwd)
 
 if [ "${#missing[@]}" -eq 0 ] && [ "$have_i386" -eq 1 ] && runs_i386; then exit 0; fi
 
@@ -28,8 +29,4 @@ if [ "$have_i386" -eq 0 ]; then $sudo dpkg --add-architecture i386; fi
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
 
-if ! runs_i386; then
-  echo "this kernel cannot run 32-bit programs: installing qemu-user-static for the 32-bit Wine"
-  $sudo apt-get install -y -qq qemu-user-static >/dev/null
-  runs_i386 || { echo "install-deps: 32-bit programs still cannot run here" >&2; exit 1; }
-fi
+runs_i386 || $sudo "$here/../tests/wine/qemu-setup.sh"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "abi/routines.h"
 #include "tests/payloads/scenario.h"
 
 namespace velt::test {
@@ -167,6 +168,13 @@ PayloadBlocks shortData() {
   return b;
 }
 
+/* A routine the table lists but this runtime does not provide yet. */
+std::string firstPending() {
+  for (const RoutineInfo& r : kRoutineNames)
+    if (!r.built) return r.name;
+  return "RuntimeInit";  // none left: the scenario then fails and must be retired
+}
+
 Expect traced(std::vector<std::string> lines) {
   Expect x;
   x.trace = std::move(lines);
@@ -202,10 +210,11 @@ const std::vector<Scenario>& scenarios() {
       {"aligned_double", alignedDouble, traced({"RuntimePow ok", "RuntimeSqrt ok", "RuntimeMax ok"})},
       {"external_library", externalOk, traced({"external ok"})},
       {"never_called_unknown", neverCalledUnknown, traced({"ok"})},
-      {"pending_routine", [] { return callsOne("StringLeft"); },
+      {"pending_routine", [] { return callsOne(firstPending()); },
        [] {
-         Expect x = refused("The application called the runtime routine StringLeft, which this version "
-                            "of the runtime does not provide yet. The application must shut down.");
+         Expect x = refused("The application called the runtime routine " + firstPending() +
+                            ", which this version of the runtime does not provide yet. The application "
+                            "must shut down.");
          x.trace = {"before"};
          return x;
        }()},
@@ -224,7 +233,7 @@ const std::vector<Scenario>& scenarios() {
       {"data_reference_outside", dataRefOutside,
        refused(kFail + "its code relocations are damaged: the data reference at 0x" + "0000001F lies outside the code block.")},
       {"data_patch_outside", dataPatchOutside,
-       refused(kFail + "its data relocations are damaged: a patch at 0x00001044 runs past the end of the data block.")},
+       refused(kFail + "its data relocations are damaged: a patch at 0x0000103C runs past the end of the data block.")},
       {"truncated_record", truncatedRecord,
        refused(kFail + "its code relocations are damaged: a named reference is cut off at the end of the block.")},
       {"entry_outside", entryOutside, refused(kFail + "its entry routine lies outside the code block.")},
