@@ -10,6 +10,8 @@ add_library(velt_runtime STATIC
   loader/relocentry.cpp
   loader/deferred.cpp
   loader/diagnostics.cpp
+  loader/tasks.cpp
+  loader/mainloop.cpp
   objects/mathfuncs.cpp
   platform/msgbox.cpp
   platform/lock_win32.cpp
@@ -31,5 +33,6 @@ add_subdirectory(${GTEST_SOURCE} gtest EXCLUDE_FROM_ALL)
 add_executable(velt_target_tests
   tests/target/routine_table_test.cpp
   tests/target/loader_test.cpp
+  tests/target/tasks_test.cpp
 )
 target_link_libraries(velt_target_tests velt_runtime gtest_main)
