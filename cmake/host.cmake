@@ -25,7 +25,8 @@ add_executable(veltc compiler/veltc.cpp)
 target_link_libraries(veltc velt_compiler)
 
 # Builds the test payloads that the target tests load (see tests/payloads).
-add_executable(mkpayload tests/payloads/mkpayload.cpp tests/payloads/scenarios.cpp)
+add_executable(mkpayload tests/payloads/mkpayload.cpp tests/payloads/scenarios.cpp
+               tests/payloads/exception_scenarios.cpp)
 target_link_libraries(mkpayload velt_compiler)
 
 add_executable(load_bench bench/load_bench.cpp)
@@ -45,6 +46,11 @@ set(VELT_HOST_TESTS
   tests/host/payload_test.cpp
   tests/host/allocator_test.cpp
   tests/host/string_storage_test.cpp
+  tests/host/objects_test.cpp
+  tests/host/class_table_test.cpp
+  tests/host/unwind_tables_test.cpp
+  tests/host/runtime_cleanup_test.cpp
+  tests/host/exception_message_test.cpp
 )
 add_executable(velt_host_tests ${VELT_HOST_TESTS})
 target_link_libraries(velt_host_tests velt_compiler gtest_main)

@@ -12,13 +12,18 @@ add_library(velt_runtime STATIC
   loader/diagnostics.cpp
   loader/tasks.cpp
   loader/mainloop.cpp
+  loader/runtime_main.cpp
   objects/mathfuncs.cpp
+  objects/casts.cpp
+  objects/exceptions.cpp
+  objects/unwind.cpp
+  platform/memory_access_win32.cpp
   platform/msgbox.cpp
   platform/lock_win32.cpp
   platform/fatal_message_win32.cpp
 )
 target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(velt_runtime PUBLIC comctl32)
+target_link_libraries(velt_runtime PUBLIC comctl32 ole32)
 
 add_executable(velt WIN32 loader/winmain.cpp loader/velt.rc)
 set_source_files_properties(loader/velt.rc PROPERTIES OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/loader/pickle.bin)
@@ -33,6 +38,13 @@ add_subdirectory(${GTEST_SOURCE} gtest EXCLUDE_FROM_ALL)
 add_executable(velt_target_tests
   tests/target/routine_table_test.cpp
   tests/target/loader_test.cpp
+  tests/target/objects_test.cpp
+  tests/host/objects_test.cpp
+  tests/host/class_table_test.cpp
   tests/target/tasks_test.cpp
+  tests/target/unwind_test.cpp
+  compiler/x86.cpp
+  tests/host/unwind_tables_test.cpp
+  tests/host/runtime_cleanup_test.cpp
 )
 target_link_libraries(velt_target_tests velt_runtime gtest_main)

@@ -17,12 +17,14 @@ velt_wine_test(target.unit ${CMAKE_SOURCE_DIR}/tests/wine/run.sh ${VELT_WINE_STA
                ${VELT_TARGET_DIR}/velt_target_tests.exe)
 set_tests_properties(target.unit PROPERTIES WORKING_DIRECTORY ${VELT_TARGET_DIR})
 
-# One test per payload scenario and way of running it; the names come from the scenario table.
-file(STRINGS ${CMAKE_SOURCE_DIR}/tests/payloads/scenarios.cpp scenario_lines REGEX "^      {\"[a-z_]+\",")
-foreach(line IN LISTS scenario_lines)
-  string(REGEX MATCH "\"([a-z_]+)\"" _ "${line}")
-  set(scenario ${CMAKE_MATCH_1})
-  velt_wine_test(payload.${scenario} python3 ${CMAKE_SOURCE_DIR}/tests/payloads/run_scenario.py ${scenario})
+# One test per payload scenario and way of running it; the names come from the scenario tables.
+foreach(table scenarios.cpp exception_scenarios.cpp)
+  file(STRINGS ${CMAKE_SOURCE_DIR}/tests/payloads/${table} scenario_lines REGEX "^      {\"[a-z_]+\",")
+  foreach(line IN LISTS scenario_lines)
+    string(REGEX MATCH "\"([a-z_]+)\"" _ "${line}")
+    set(scenario ${CMAKE_MATCH_1})
+    velt_wine_test(payload.${scenario} python3 ${CMAKE_SOURCE_DIR}/tests/payloads/run_scenario.py ${scenario})
+  endforeach()
 endforeach()
 
 add_test(NAME veltc.routines COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/payloads/check_routines.py

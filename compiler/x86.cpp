@@ -71,6 +71,22 @@ void Emitter::movMemReg(Reg base, int32_t disp, Reg src) {
   modrmDisp(src, base, disp);
 }
 
+void Emitter::movMemImm(Reg base, int32_t disp, uint32_t v) {
+  byte(0xC7);
+  modrmDisp(0, base, disp);
+  dword(v);
+}
+
+void Emitter::leaRegMem(Reg dst, Reg base, int32_t disp) {
+  byte(0x8D);
+  modrmDisp(dst, base, disp);
+}
+
+void Emitter::pushMem(Reg base, int32_t disp) {
+  byte(0xFF);
+  modrmDisp(6, base, disp);
+}
+
 void Emitter::aluImm(uint8_t ext, Reg r, int32_t v) {
   if (v >= -128 && v <= 127) {
     byte(0x83);
@@ -115,6 +131,11 @@ void Emitter::jumpTo(Label& target) {
     target.fixups.push_back(here());
     dword(0);
   }
+}
+
+void Emitter::callLabel(Label& target) {
+  byte(0xE8);
+  jumpTo(target);
 }
 
 void Emitter::jmp(Label& target) {

@@ -39,6 +39,9 @@ public:
   uint32_t movAbsReg(uint32_t address, Reg src);
   void movRegMem(Reg dst, Reg base, int32_t disp);  // mov dst, [base + disp]
   void movMemReg(Reg base, int32_t disp, Reg src);  // mov [base + disp], src
+  void movMemImm(Reg base, int32_t disp, uint32_t v);  // mov dword [base + disp], imm32
+  void leaRegMem(Reg dst, Reg base, int32_t disp);  // lea dst, [base + disp]
+  void pushMem(Reg base, int32_t disp);             // push dword [base + disp]
   void addRegImm(Reg r, int32_t v);
   void subRegImm(Reg r, int32_t v);
   void andRegImm(Reg r, int32_t v);
@@ -50,6 +53,8 @@ public:
   /* call rel32 with the operand left open; returns the operand's offset (a call site). */
   uint32_t callOpen();
   void callReg(Reg r) { byte(0xFF); byte(0xD0 + r); }
+  /* call rel32 to a routine of the same code block. */
+  void callLabel(Label& target);
   void ret() { byte(0xC3); }
   void leave() { byte(0xC9); }
 

@@ -3,6 +3,7 @@
 ** maps to itself, whatever the host's code page. */
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -32,5 +33,17 @@ int ustrcmpi(const char* a, const char* b);
 inline bool namesEqual(std::string_view a, std::string_view b) {
   return a.size() == b.size() && ustrcmpi(a, b) == 0;
 }
+
+/* Hash and equality for maps keyed by names; they agree because both go through upperMap. */
+struct NameHash {
+  size_t operator()(std::string_view s) const {
+    size_t h = 2166136261u;
+    for (unsigned char c : s) h = (h ^ upperMap[c]) * 16777619u;
+    return h;
+  }
+};
+struct NameEqual {
+  bool operator()(std::string_view a, std::string_view b) const { return namesEqual(a, b); }
+};
 
 } // namespace velt

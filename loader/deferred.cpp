@@ -4,9 +4,11 @@
 ** calling it would jump to an unusable address. */
 #include <string>
 
+#include "library/upper_map.h"
 #include "loader/loader.h"
 #include "loader/payload.h"
 #include "loader/relocation.h"
+#include "objects/objects.h"
 
 namespace {
 
@@ -24,14 +26,29 @@ void addDeferredCodeRelocation(std::string_view name, uint32_t head) {
   gDeferredRelocationList = new deferredCodeRelocationItem{gDeferredRelocationList, std::string(name), head};
 }
 
-/* Kinds M and W name methods (reader, writer), G and S properties (getter, setter). The class
-** is looked up among the built-in, plug-in and plug-in control classes, and global plug-in
-** methods are found by their declaration; none of those registries exist in this runtime yet,
-** so every deferred name resolves to nothing for now. */
+/* Kinds M and W name methods (reader, writer), G and S properties (getter, setter), each looked
+** up in the named class's own lists only. A name without a class would be a global plug-in
+** method, and no plug-in registers those yet, so it resolves to nothing. */
 void* getPluginRoutineToc(std::string_view name) {
   velt::DeferredName parts = velt::splitDeferredName(name);
-  (void)parts;
-  return nullptr;
+  ObjectDefinition* cls = parts.className.empty() ? nullptr : velt::findClassByName(parts.className);
+  if (!cls) return nullptr;
+  switch (parts.kind) {
+    case 'M':
+    case 'W':
+      for (const ObjectMethod* m = cls->methods; m; m = m->next)
+        if (velt::namesEqual(velt::textOf(m->linkSpecification), parts.member))
+          return parts.kind == 'M' ? m->decl.reader.toc : m->decl.writer.toc;
+      return nullptr;
+    case 'G':
+    case 'S':
+      for (const InstanceVariable* v = cls->instance; v; v = v->next)
+        if (velt::namesEqual(velt::textOf(v->fieldName), parts.member))
+          return parts.kind == 'G' ? reinterpret_cast<void*>(v->getter) : reinterpret_cast<void*>(v->setter);
+      return nullptr;
+    default:
+      return nullptr;
+  }
 }
 
 bool ApplyDeferredCodeRelocation(std::string& error) {

@@ -49,25 +49,9 @@ void pendingRoutineCalled(const char* name) {
 
 } // namespace velt
 
-namespace {
-
-/* Hash and equality agree: both go through upperMap. */
-struct NameHash {
-  size_t operator()(std::string_view s) const {
-    size_t h = 2166136261u;
-    for (unsigned char c : s) h = (h ^ velt::upperMap[c]) * 16777619u;
-    return h;
-  }
-};
-struct NameEqual {
-  bool operator()(std::string_view a, std::string_view b) const { return velt::namesEqual(a, b); }
-};
-
-} // namespace
-
 const RelocEntry* resolveRelocEntry(const char* name) {
   static const auto* map = [] {
-    auto* m = new std::unordered_map<std::string_view, const RelocEntry*, NameHash, NameEqual>;
+    auto* m = new std::unordered_map<std::string_view, const RelocEntry*, velt::NameHash, velt::NameEqual>;
     for (const RelocEntry& e : gRelocTable)
       if (e.functionName) m->emplace(e.functionName, &e);  // emplace keeps the first slot
     return m;

@@ -54,6 +54,8 @@ struct Scenario {
   Expect expect;
 };
 
+/* Every scenario: those of the loader, then those of exceptions (exception_scenarios.cpp). */
 const std::vector<Scenario>& scenarios();
+std::vector<Scenario> exceptionScenarios();
 
 } // namespace velt::test

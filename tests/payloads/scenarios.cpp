@@ -202,10 +202,8 @@ Expect refusedPacked(const std::string& message, int truncate) {
   return x;
 }
 
-} // namespace
-
-const std::vector<Scenario>& scenarios() {
-  static const std::vector<Scenario> all = {
+std::vector<Scenario> loaderScenarios() {
+  return {
       {"trace_lines", traceLines, traced({"first line", "second line"})},
       {"aligned_double", alignedDouble, traced({"RuntimePow ok", "RuntimeSqrt ok", "RuntimeMax ok"})},
       {"external_library", externalOk, traced({"external ok"})},
@@ -242,6 +240,16 @@ const std::vector<Scenario>& scenarios() {
       {"block_past_end", traceLines,
        refusedPacked(kFail + "its data relocation block runs past the end of the file.", 1)},
   };
+}
+
+} // namespace
+
+const std::vector<Scenario>& scenarios() {
+  static const std::vector<Scenario> all = [] {
+    std::vector<Scenario> list = loaderScenarios();
+    for (Scenario& s : exceptionScenarios()) list.push_back(std::move(s));
+    return list;
+  }();
   return all;
 }
 

@@ -1,0 +1,75 @@
+/* builtin_classes.cpp: the built-in class descriptors of the object model: "Object", the nil class,
+** the application class with its events, and the exception classes; CreateApplicationClass
+** fills and registers them once. Every built-in descriptor is marked external. */
+#include "objects/objects.h"
+
+ObjectDefinition objectClass;
+ObjectDefinition nilClass;
+ObjectDefinition applicationClass;
+ObjectDefinition runtimeExceptionClass;
+ObjectDefinition nilObjectExceptionClass;
+ObjectDefinition outOfBoundsExceptionClass;
+ObjectDefinition illegalCastExceptionClass;
+ObjectDefinition typeMismatchExceptionClass;
+ObjectDefinition stackOverflowExceptionClass;
+ObjectDefinition endExceptionClass;
+
+ObjectHookTemplate ApplicationHooks[kApplicationHookCount] = {
+    {0, "Open", "", "", 0, nullptr},
+    {0, "Close", "", "", 0, nullptr},
+    {0, "EnableMenuItems", "", "", 0, nullptr},
+    {0, "NewDocument", "", "", 0, nullptr},
+    {0, "OpenDocument", "item As FolderItem", "", 0, nullptr},
+    {0, "HandleAppleEvent", "event As AppleEvent, eventClass As String, eventID As String", "Boolean", 0, nullptr},
+    {0, "Activate", "", "", 0, nullptr},
+    {0, "Deactivate", "", "", 0, nullptr},
+};
+
+namespace {
+
+/* Exception classes have no fields of their own. */
+constexpr int32_t kExceptionSize = kObjectHeaderSize;
+
+/* The application object holds its mouse cursor object. */
+void VELT_CDECL ApplicationDestructor(ObjectBase* instance, ObjectDefinition*) {
+  RuntimeUnlockObject(static_cast<ApplicationObject*>(instance)->mCursor);
+}
+
+void fill(ObjectDefinition& cls, const char* name, int32_t size, ObjectDefinition* super, bool creatable) {
+  cls.nTypeType = kClassType;
+  cls.className = name;
+  cls.objectSize = size;
+  cls.super = super;
+  cls.generation = -1;
+  cls.bExternal = 1;
+  cls.bExternalCreatable = creatable;
+  registerDefinition(&cls);
+}
+
+} // namespace
+
+void CreateApplicationClass() {
+  static bool created = false;
+  if (created) return;
+  created = true;
+
+  fill(objectClass, "Object", kObjectHeaderSize, nullptr, false);
+  fill(nilClass, "Nil", kObjectHeaderSize, nullptr, false);
+
+  fill(applicationClass, "Application", kApplicationObjectSize, nullptr, false);
+  applicationClass.destructor = ApplicationDestructor;
+  FillHooks(&applicationClass, ApplicationHooks, kApplicationHookCount);
+
+  fill(runtimeExceptionClass, "RuntimeException", kExceptionSize, nullptr, true);
+  fill(nilObjectExceptionClass, "NilObjectException", kExceptionSize, &runtimeExceptionClass, true);
+  fill(outOfBoundsExceptionClass, "OutOfBoundsException", kExceptionSize, &runtimeExceptionClass, true);
+  fill(illegalCastExceptionClass, "IllegalCastException", kExceptionSize, &runtimeExceptionClass, true);
+  fill(typeMismatchExceptionClass, "typeMismatchException", kExceptionSize, &runtimeExceptionClass, true);
+  fill(stackOverflowExceptionClass, "stackOverflowException", kExceptionSize, &runtimeExceptionClass, true);
+  fill(endExceptionClass, "EndException", kExceptionSize, &runtimeExceptionClass, false);
+
+  for (ObjectDefinition* cls : {&applicationClass, &nilObjectExceptionClass, &illegalCastExceptionClass,
+                                &stackOverflowExceptionClass, &typeMismatchExceptionClass,
+                                &outOfBoundsExceptionClass, &endExceptionClass, &runtimeExceptionClass})
+    addIntrinsicClass(cls);
+}
