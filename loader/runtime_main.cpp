@@ -1,0 +1,79 @@
+/* runtime_main.cpp: start-up and shutdown of the runtime around the application: RuntimeInit builds
+** the built-in and the application's classes, the project objects and the application object and
+** raises its "Open" event; RuntimeRun runs the event loop, then the shutdown sequence.
+** A payload whose classes or project objects cannot be built is refused before "Open" runs. */
+#include <windows.h>
+#include <ole2.h>
+
+#include <cstdio>
+#include <string>
+
+#include "library/allocator.h"
+#include "library/string_storage.h"
+#include "loader/loader.h"
+#include "loader/shutdown.h"
+#include "loader/tasks.h"
+#include "objects/objects.h"
+#include "platform/msgbox.h"
+
+uint32_t gStartTime;
+
+namespace {
+
+velt::Settings gSettings;
+
+[[noreturn]] void refuse(const std::string& text) {
+  velt::hostMessageBox(text.c_str(), "Velt", MB_OK | MB_ICONSTOP);
+  runShutdownAll();
+  ExitProcess(1);
+}
+
+bool readProgramSettings(const uint8_t* stream, uint32_t length, std::string& error) {
+  return velt::readSettings(stream, length, gSettings, error);
+}
+
+/* Classes (with their interface tables), then the project objects, the settings stream among them. */
+bool buildApplication(uint32_t description, std::string& error) {
+  velt::LinkImage image = velt::programImage();
+  velt::ProjectObjectHandlers handlers;
+  handlers.settings = readProgramSettings;
+  return velt::buildClassTable(image, description, error) &&
+         velt::createProjectObjects(image, description, handlers, error);
+}
+
+} // namespace
+
+const velt::Settings& programSettings() { return gSettings; }
+
+extern "C" void RuntimeInit(const uint32_t* projectDescription) {
+  gStartTime = TickCount();
+  OleInitialize(nullptr);
+  CreateApplicationClass();
+  std::string error;
+  if (!ApplyDeferredCodeRelocation(error)) refuse(error);
+  if (!buildApplication(uint32_t(uintptr_t(projectDescription)), error)) refuse(error);
+  ObjectDefinition* appClass =
+      gApplicationClassIndex >= 0 ? gClassDefinitions[gApplicationClassIndex] : &applicationClass;
+  gApplicationObject = CreateInstance(appClass);
+  if (CodeAddress open = FindObjectCode(gApplicationObject, ApplicationHooks[kAppOpen].hook))
+    reinterpret_cast<void(VELT_CDECL*)(ObjectBase*)>(open)(gApplicationObject);
+}
+
+extern "C" int32_t RuntimeRun() {
+  mainloop();
+  OleUninitialize();
+  runShutdownAll();
+  return 0;
+}
+
+/* The live-object report: heap bytes in use, the number of live instances, then one line per
+** instance, newest first, with its class's name. */
+extern "C" void debugDumpObjects(stringStorage* path) {
+  FILE* out = std::fopen(velt::stringText(path), "wb");
+  if (!out) return;
+  std::fprintf(out, "%lld used in heap1\r\n", static_cast<long long>(velt::allocatorUsage().bytes));
+  std::fprintf(out, "%d objects\r\n", static_cast<int>(gActiveObjectCount));
+  for (ObjectBase* o = activeObjectList; o; o = o->nextObject)
+    std::fprintf(out, "%s\r\n", velt::displayClassName(o->classDef));
+  std::fclose(out);
+}
