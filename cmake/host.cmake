@@ -25,7 +25,7 @@ add_executable(veltc compiler/veltc.cpp)
 target_link_libraries(veltc velt_compiler)
 
 # Builds the test payloads that the target tests load (see tests/payloads).
-add_executable(mkpayload tests/payloads/mkpayload.cpp tests/payloads/scenarios.cpp
+add_executable(mkpayload tests/payloads/mkpayload.cpp tests/payloads/scenarios.cpp tests/payloads/startup_scenarios.cpp
                tests/payloads/exception_scenarios.cpp)
 target_link_libraries(mkpayload velt_compiler)
 

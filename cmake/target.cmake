@@ -42,6 +42,7 @@ add_executable(velt_target_tests
   tests/host/objects_test.cpp
   tests/host/class_table_test.cpp
   tests/target/tasks_test.cpp
+  tests/target/diagnostics_test.cpp
   tests/target/unwind_test.cpp
   compiler/x86.cpp
   tests/host/unwind_tables_test.cpp

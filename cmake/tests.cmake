@@ -18,7 +18,7 @@ velt_wine_test(target.unit ${CMAKE_SOURCE_DIR}/tests/wine/run.sh ${VELT_WINE_STA
 set_tests_properties(target.unit PROPERTIES WORKING_DIRECTORY ${VELT_TARGET_DIR})
 
 # One test per payload scenario and way of running it; the names come from the scenario tables.
-foreach(table scenarios.cpp exception_scenarios.cpp)
+foreach(table scenarios.cpp startup_scenarios.cpp exception_scenarios.cpp)
   file(STRINGS ${CMAKE_SOURCE_DIR}/tests/payloads/${table} scenario_lines REGEX "^      {\"[a-z_]+\",")
   foreach(line IN LISTS scenario_lines)
     string(REGEX MATCH "\"([a-z_]+)\"" _ "${line}")

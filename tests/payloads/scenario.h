@@ -54,8 +54,10 @@ struct Scenario {
   Expect expect;
 };
 
-/* Every scenario: those of the loader, then those of exceptions (exception_scenarios.cpp). */
+/* Every scenario: those of the loader, of start-up (startup_scenarios.cpp) and of exceptions
+** (exception_scenarios.cpp). */
 const std::vector<Scenario>& scenarios();
+std::vector<Scenario> startupScenarios();
 std::vector<Scenario> exceptionScenarios();
 
 } // namespace velt::test

@@ -247,6 +247,7 @@ std::vector<Scenario> loaderScenarios() {
 const std::vector<Scenario>& scenarios() {
   static const std::vector<Scenario> all = [] {
     std::vector<Scenario> list = loaderScenarios();
+    for (Scenario& s : startupScenarios()) list.push_back(std::move(s));
     for (Scenario& s : exceptionScenarios()) list.push_back(std::move(s));
     return list;
   }();
