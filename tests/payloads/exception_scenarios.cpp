@@ -30,14 +30,6 @@ struct ExceptionProgram : Program {
     w.setProjectDescription(description);
   }
 
-  /* Words in the data block; the listed ones are data addresses. */
-  uint32_t words(const std::vector<uint32_t>& values, const std::vector<size_t>& pointers) {
-    uint32_t at = w.allocData(uint32_t(4 * values.size()));
-    for (size_t i = 0; i < values.size(); ++i) w.putData32(at + uint32_t(4 * i), values[i]);
-    for (size_t i : pointers) w.addDataDataPointer(at + uint32_t(4 * i));
-    return at;
-  }
-
   /* The project description: the class table above, and a settings record when constant 4 is
   ** given. */
   uint32_t describe(const std::optional<std::string>& constantFour) {
@@ -54,16 +46,7 @@ struct ExceptionProgram : Program {
       w.data().append(stream);
       objects.push_back(record);
     }
-    std::vector<uint32_t> table;
-    std::vector<size_t> pointers;
-    for (const std::vector<uint32_t>* records : {&classes, &objects}) {
-      table.push_back(uint32_t(records->size()));
-      for (uint32_t record : *records) {
-        pointers.push_back(table.size());
-        table.push_back(record);
-      }
-    }
-    return words(table, pointers);
+    return projectDescription(classes, objects);
   }
 
   /* The entry routine's first step. */
@@ -71,6 +54,16 @@ struct ExceptionProgram : Program {
     pushData(description);
     call("RuntimeInit");
     e.addRegImm(ESP, 4);
+  }
+
+  /* The entry routine: starts the runtime, calls routine (which may raise), traces "after". */
+  void entryCalling(Label& routine) {
+    Routine entry(e, 1);
+    runtimeInit();
+    e.callLabel(routine);
+    entry.marker();
+    trace("after");
+    entry.finish();
   }
 
   /* A call of a runtime routine taking no arguments, then its marker. */
@@ -161,14 +154,7 @@ struct ExceptionProgram : Program {
 PayloadBlocks caughtAbove(ClassIndex handlerClass) {
   ExceptionProgram p(kShippedConstant);
   Label a, b, c;
-  {
-    Routine entry(p.e, 1);
-    p.runtimeInit();
-    p.e.callLabel(a);
-    entry.marker();
-    p.trace("after");
-    entry.finish();
-  }
+  p.entryCalling(a);
   p.e.place(a);
   {
     Routine r(p.e, 1);
@@ -205,14 +191,7 @@ PayloadBlocks ignoredHandlers() {
   ExceptionProgram p(kShippedConstant);
   uint32_t kept = 0;
   Label a, b, c;
-  {
-    Routine entry(p.e, 1);
-    p.runtimeInit();
-    p.e.callLabel(a);
-    entry.marker();
-    p.trace("after");
-    entry.finish();
-  }
+  p.entryCalling(a);
   p.e.place(b);
   {
     Routine r(p.e, 2);
@@ -271,14 +250,7 @@ PayloadBlocks releasesOnce() {
   p.w.addDataDataPointer(slotRecord);
 
   Label a, b, c;
-  {
-    Routine entry(p.e, 1);
-    p.runtimeInit();
-    p.e.callLabel(a);
-    entry.marker();
-    p.trace("after");
-    entry.finish();
-  }
+  p.entryCalling(a);
   p.e.place(b);
   {
     Routine r(p.e, 3);
@@ -342,14 +314,7 @@ enum class Raise { kNilObject, kNewObject, kNilReference };
 PayloadBlocks unhandled(const std::optional<std::string>& constantFour, Raise how, ClassIndex cls) {
   ExceptionProgram p(constantFour);
   Label a;
-  {
-    Routine entry(p.e, 1);
-    p.runtimeInit();
-    p.e.callLabel(a);
-    entry.marker();
-    p.trace("after");
-    entry.finish();
-  }
+  p.entryCalling(a);
   p.e.place(a);
   Routine r(p.e, 2);
   r.objectLocal(1);

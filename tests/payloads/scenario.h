@@ -33,6 +33,28 @@ struct Program {
     e.popReg(x86::EBP);
     e.ret();
   }
+  /* Words in the data block; data and code list the entries that are data or code addresses. */
+  uint32_t words(const std::vector<uint32_t>& values, const std::vector<size_t>& data,
+                 const std::vector<size_t>& code = {}) {
+    uint32_t at = w.allocData(uint32_t(4 * values.size()));
+    for (size_t i = 0; i < values.size(); ++i) w.putData32(at + uint32_t(4 * i), values[i]);
+    for (size_t i : data) w.addDataDataPointer(at + uint32_t(4 * i));
+    for (size_t i : code) w.addDataCodePointer(at + uint32_t(4 * i));
+    return at;
+  }
+  /* The project description: the class table and the project objects, as record addresses. */
+  uint32_t projectDescription(const std::vector<uint32_t>& classes, const std::vector<uint32_t>& objects) {
+    std::vector<uint32_t> table;
+    std::vector<size_t> pointers;
+    for (const std::vector<uint32_t>* records : {&classes, &objects}) {
+      table.push_back(uint32_t(records->size()));
+      for (uint32_t record : *records) {
+        pointers.push_back(table.size());
+        table.push_back(record);
+      }
+    }
+    return words(table, pointers);
+  }
   PayloadBlocks finish() {
     w.code() = e.bytes();
     return w.build();

@@ -12,16 +12,6 @@ using namespace x86;
 /* A payload describing its classes and project objects, whose entry routine calls RuntimeInit and
 ** RuntimeRun and traces when RuntimeRun has returned. */
 struct StartupProgram : Program {
-  /* Words in the data block; data and code list the entries that are data or code addresses. */
-  uint32_t words(const std::vector<uint32_t>& values, const std::vector<size_t>& data,
-                 const std::vector<size_t>& code = {}) {
-    uint32_t at = w.allocData(uint32_t(4 * values.size()));
-    for (size_t i = 0; i < values.size(); ++i) w.putData32(at + uint32_t(4 * i), values[i]);
-    for (size_t i : data) w.addDataDataPointer(at + uint32_t(4 * i));
-    for (size_t i : code) w.addDataCodePointer(at + uint32_t(4 * i));
-    return at;
-  }
-
   /* A routine of (one object argument) that traces text. */
   uint32_t tracingRoutine(const std::string& text) {
     uint32_t at = e.here();
@@ -29,20 +19,6 @@ struct StartupProgram : Program {
     trace(text);
     epilogue();
     return at;
-  }
-
-  /* The project description: a class table and project objects given as record addresses. */
-  uint32_t describe(const std::vector<uint32_t>& classes, const std::vector<uint32_t>& objects) {
-    std::vector<uint32_t> table;
-    std::vector<size_t> pointers;
-    for (const std::vector<uint32_t>* records : {&classes, &objects}) {
-      table.push_back(uint32_t(records->size()));
-      for (uint32_t record : *records) {
-        pointers.push_back(table.size());
-        table.push_back(record);
-      }
-    }
-    return words(table, pointers);
   }
 
   /* The entry routine, placed after the routines already emitted. */
@@ -74,7 +50,7 @@ PayloadBlocks openHandler() {
                             {2}, {5});
   uint32_t global = p.w.allocData(4);
   uint32_t instance = p.words({5, 2, global}, {2});
-  p.entry(p.describe({application, app, module}, {instance}));
+  p.entry(p.projectDescription({application, app, module}, {instance}));
   return p.finish();
 }
 
@@ -84,14 +60,14 @@ PayloadBlocks badSuperIndex() {
   uint32_t application = p.words({1, p.literal("Application")}, {1});
   uint32_t app = p.words({0, 28, p.literal("App"), 7, 0, 0, 0, 0, 1, p.literal("Open"), open, 0, 0, 0},
                          {2, 9}, {10});
-  p.entry(p.describe({application, app}, {}));
+  p.entry(p.projectDescription({application, app}, {}));
   return p.finish();
 }
 
 PayloadBlocks unknownClassName() {
   StartupProgram p;
   uint32_t reference = p.words({1, p.literal("NoSuchClass")}, {1});
-  p.entry(p.describe({reference}, {}));
+  p.entry(p.projectDescription({reference}, {}));
   return p.finish();
 }
 
