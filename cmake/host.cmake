@@ -51,6 +51,8 @@ set(VELT_HOST_TESTS
   tests/host/unwind_tables_test.cpp
   tests/host/runtime_cleanup_test.cpp
   tests/host/exception_message_test.cpp
+  tests/host/numbers_test.cpp
+  tests/host/tokenizer_test.cpp
 )
 add_executable(velt_host_tests ${VELT_HOST_TESTS})
 target_link_libraries(velt_host_tests velt_compiler gtest_main)

@@ -21,6 +21,7 @@ add_library(velt_runtime STATIC
   platform/msgbox.cpp
   platform/lock_win32.cpp
   platform/fatal_message_win32.cpp
+  platform/locale_win32.cpp
 )
 target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(velt_runtime PUBLIC comctl32 ole32)
@@ -47,5 +48,6 @@ add_executable(velt_target_tests
   compiler/x86.cpp
   tests/host/unwind_tables_test.cpp
   tests/host/runtime_cleanup_test.cpp
+  tests/host/numbers_test.cpp
 )
 target_link_libraries(velt_target_tests velt_runtime gtest_main)
