@@ -32,4 +32,5 @@ add_test(NAME veltc.routines COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/payloads/
 
 if(VELT_CLANGXX)
   add_test(NAME fuzz.payload COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run.sh ${CMAKE_BINARY_DIR} 20)
+  add_test(NAME fuzz.tokenizer COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run.sh ${CMAKE_BINARY_DIR} 10 tokenizer)
 endif()

@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# run.sh BUILD_DIR SECONDS: fuzzes payload reading and linking for a bounded time, starting from
-# the test payloads; new inputs go to BUILD_DIR/fuzz-corpus, crashes to BUILD_DIR/fuzz-crashes.
+# run.sh BUILD_DIR SECONDS [FUZZER]: runs FUZZER_fuzz (payload when not given) for a bounded time
+# from its seeds; new inputs go to BUILD_DIR/fuzz-corpus/FUZZER, crashes to BUILD_DIR/fuzz-crashes.
 set -eu
-build=$1 seconds=$2
-mkdir -p "$build/fuzz-corpus" "$build/fuzz-seeds" "$build/fuzz-crashes"
-"$build/mkpayload" --seeds "$build/fuzz-seeds"
-exec "$build/fuzz/payload_fuzz" -max_total_time="$seconds" -rss_limit_mb=1024 -print_final_stats=1 \
-  -artifact_prefix="$build/fuzz-crashes/" "$build/fuzz-corpus" "$build/fuzz-seeds"
+build=$1 seconds=$2 name=${3:-payload}
+corpus=$build/fuzz-corpus/$name
+mkdir -p "$corpus" "$build/fuzz-crashes"
+# Payload seeds are the test payloads, written by mkpayload; the other fuzzers' seeds are sources.
+if [ "$name" = payload ]; then
+  seeds=$build/fuzz-seeds
+  mkdir -p "$seeds"
+  "$build/mkpayload" --seeds "$seeds"
+else
+  seeds=$(dirname "$0")/seeds/$name
+fi
+exec "$build/fuzz/${name}_fuzz" -max_total_time="$seconds" -rss_limit_mb=1024 -print_final_stats=1 \
+  -artifact_prefix="$build/fuzz-crashes/$name-" "$corpus" "$seeds"
