@@ -53,6 +53,9 @@ set(VELT_HOST_TESTS
   tests/host/exception_message_test.cpp
   tests/host/numbers_test.cpp
   tests/host/tokenizer_test.cpp
+  tests/host/accessors_test.cpp
+  tests/host/variant_test.cpp
+  tests/host/dates_test.cpp
 )
 add_executable(velt_host_tests ${VELT_HOST_TESTS})
 target_link_libraries(velt_host_tests velt_compiler gtest_main)

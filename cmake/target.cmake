@@ -17,11 +17,13 @@ add_library(velt_runtime STATIC
   objects/casts.cpp
   objects/exceptions.cpp
   objects/unwind.cpp
+  objects/variant_routines.cpp
   platform/memory_access_win32.cpp
   platform/msgbox.cpp
   platform/lock_win32.cpp
   platform/fatal_message_win32.cpp
   platform/locale_win32.cpp
+  platform/date_text_win32.cpp
 )
 target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(velt_runtime PUBLIC comctl32 ole32)
@@ -49,5 +51,10 @@ add_executable(velt_target_tests
   tests/host/unwind_tables_test.cpp
   tests/host/runtime_cleanup_test.cpp
   tests/host/numbers_test.cpp
+  tests/host/accessors_test.cpp
+  tests/host/variant_test.cpp
+  tests/target/variant_test.cpp
+  tests/host/dates_test.cpp
+  tests/target/dates_test.cpp
 )
 target_link_libraries(velt_target_tests velt_runtime gtest_main)

@@ -1,7 +1,9 @@
 /* builtin_classes.cpp: the built-in class descriptors of the object model: "Object", the nil class,
-** the application class with its events, and the exception classes; CreateApplicationClass
+** the application class with its events, the exception classes and "Variant"; CreateApplicationClass
 ** fills and registers them once. Every built-in descriptor is marked external. */
 #include "objects/objects.h"
+#include "objects/variant.h"
+#include "objects/date_class.h"
 
 ObjectDefinition objectClass;
 ObjectDefinition nilClass;
@@ -13,6 +15,7 @@ ObjectDefinition illegalCastExceptionClass;
 ObjectDefinition typeMismatchExceptionClass;
 ObjectDefinition stackOverflowExceptionClass;
 ObjectDefinition endExceptionClass;
+ObjectDefinition variantClass;
 
 ObjectHookTemplate ApplicationHooks[kApplicationHookCount] = {
     {0, "Open", "", "", 0, nullptr},
@@ -68,8 +71,12 @@ void CreateApplicationClass() {
   fill(stackOverflowExceptionClass, "stackOverflowException", kExceptionSize, &runtimeExceptionClass, true);
   fill(endExceptionClass, "EndException", kExceptionSize, &runtimeExceptionClass, false);
 
+  fill(variantClass, "Variant", kVariantSize, nullptr, false);
+  variantClass.destructor = VariantDestructor;
+
   for (ObjectDefinition* cls : {&applicationClass, &nilObjectExceptionClass, &illegalCastExceptionClass,
                                 &stackOverflowExceptionClass, &typeMismatchExceptionClass,
-                                &outOfBoundsExceptionClass, &endExceptionClass, &runtimeExceptionClass})
+                                &outOfBoundsExceptionClass, &endExceptionClass, &runtimeExceptionClass, &variantClass})
     addIntrinsicClass(cls);
+  CreateDateClass();
 }
