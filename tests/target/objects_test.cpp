@@ -6,12 +6,13 @@
 #include <windows.h>
 
 #include <cstring>
+#include <memory>
 
 #include "library/failure_hooks.h"
 #include "loader/loader.h"
 #include "loader/relocentry.h"
 #include "objects/objects.h"
-#include "tests/payloads/routine.h"
+#include "tests/target/compiled_code.h"
 
 namespace {
 
@@ -94,27 +95,15 @@ public:
     e.callReg(EAX);
     r.marker();
     e.addRegImm(ESP, 8);
-    e.movRegImm(EAX, 0);
-    Label done;
-    e.jmp(done);
-    r.handler(1);
-    e.movRegMem(EAX, EBP, velt::test::Routine::local(0));
-    e.movAbsReg(uint32_t(uintptr_t(&gCaught)), EAX);
-    e.movMemImm(EBP, velt::test::Routine::local(0), 0);
-    e.movRegImm(EAX, 1);
-    e.place(done);
-    r.finish();
-    const std::string& bytes = e.bytes();
-    code_ = VirtualAlloc(nullptr, bytes.size(), MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE);
-    std::memcpy(code_, bytes.data(), bytes.size());
+    velt::test::catchingTail(e, r, 1, &gCaught);
+    code_ = std::make_unique<velt::test::CodeBlock>(e.bytes());
   }
-  ~CastRoutine() { VirtualFree(code_, 0, MEM_RELEASE); }
   int32_t operator()(ObjectBase* instance, int32_t classIndex) const {
-    return reinterpret_cast<int32_t(__cdecl*)(ObjectBase*, int32_t)>(code_)(instance, classIndex);
+    return reinterpret_cast<int32_t(__cdecl*)(ObjectBase*, int32_t)>(code_->entry())(instance, classIndex);
   }
 
 private:
-  void* code_;
+  std::unique_ptr<velt::test::CodeBlock> code_;
 };
 
 } // namespace

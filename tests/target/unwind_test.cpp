@@ -13,29 +13,13 @@
 #include "objects/exceptions.h"
 #include "objects/runtime_cleanup.h"
 #include "platform/memory_access.h"
-#include "tests/payloads/routine.h"
+#include "tests/target/compiled_code.h"
 
 namespace {
 
 using namespace velt::x86;
+using velt::test::CodeBlock;
 using velt::test::Routine;
-
-/* Emitted code copied into executable memory. */
-class CodeBlock {
-public:
-  explicit CodeBlock(const std::string& bytes)
-      : base_(static_cast<uint8_t*>(VirtualAlloc(nullptr, bytes.size(), MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE))) {
-    std::memcpy(base_, bytes.data(), bytes.size());
-    FlushInstructionCache(GetCurrentProcess(), base_, bytes.size());
-  }
-  ~CodeBlock() { VirtualFree(base_, 0, MEM_RELEASE); }
-  CodeBlock(const CodeBlock&) = delete;
-  CodeBlock& operator=(const CodeBlock&) = delete;
-  void* at(const Label& label) const { return base_ + label.position; }
-
-private:
-  uint8_t* base_;
-};
 
 int cleanupsRun;
 ObjectBase* caught;

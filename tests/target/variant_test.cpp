@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "library/string_routines.h"
@@ -13,7 +14,7 @@
 #include "objects/accessors.h"
 #include "objects/variant.h"
 #include "platform/locale.h"
-#include "tests/payloads/routine.h"
+#include "tests/target/compiled_code.h"
 
 namespace {
 
@@ -37,27 +38,15 @@ public:
       e.byte(0xDD);  // fstp st(0)
       e.byte(0xD8);
     }
-    e.movRegImm(EAX, 0);
-    Label done;
-    e.jmp(done);
-    r.handler(0);
-    e.movRegMem(EAX, EBP, velt::test::Routine::local(0));
-    e.movAbsReg(uint32_t(uintptr_t(&gCaught)), EAX);
-    e.movMemImm(EBP, velt::test::Routine::local(0), 0);
-    e.movRegImm(EAX, 1);
-    e.place(done);
-    r.finish();
-    const std::string& bytes = e.bytes();
-    code_ = VirtualAlloc(nullptr, bytes.size(), MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE);
-    std::memcpy(code_, bytes.data(), bytes.size());
+    velt::test::catchingTail(e, r, 0, &gCaught);
+    code_ = std::make_unique<velt::test::CodeBlock>(e.bytes());
   }
-  ~ConvertRoutine() { VirtualFree(code_, 0, MEM_RELEASE); }
   int32_t operator()(void* routine, ObjectBase* variant) const {
-    return reinterpret_cast<int32_t(__cdecl*)(void*, ObjectBase*)>(code_)(routine, variant);
+    return reinterpret_cast<int32_t(__cdecl*)(void*, ObjectBase*)>(code_->entry())(routine, variant);
   }
 
 private:
-  void* code_;
+  std::unique_ptr<velt::test::CodeBlock> code_;
 };
 
 void* address(auto* routine) { return reinterpret_cast<void*>(routine); }
