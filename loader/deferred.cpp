@@ -37,7 +37,7 @@ void* getPluginRoutineToc(std::string_view name) {
     case 'M':
     case 'W':
       for (const ObjectMethod* m = cls->methods; m; m = m->next)
-        if (velt::namesEqual(velt::textOf(m->linkSpecification), parts.member))
+        if (velt::namesEqual(velt::textOf(m->linkSpec), parts.member))
           return parts.kind == 'M' ? m->decl.reader.toc : m->decl.writer.toc;
       return nullptr;
     case 'G':

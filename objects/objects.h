@@ -100,7 +100,7 @@ inline constexpr int32_t kInterfaceMethodFlag = 1 << 3;
 
 struct ObjectMethod {
   ObjectMethod* next;
-  velt::string name, params, rvtype, linkSpecification;
+  velt::string name, params, rvtype, linkSpec;
   int32_t userFlags;
   velt::string sJavaName, sJavaType;
   PropertyMethod decl;

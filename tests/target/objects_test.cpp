@@ -165,7 +165,7 @@ TEST(DeferredReferences, MembersOfBuiltinClasses) {
   widget.super = &widgetBase;
   auto method = [](const char* link, uintptr_t reader, uintptr_t writer) {
     auto* m = new ObjectMethod{};
-    m->linkSpecification = link;
+    m->linkSpec = link;
     m->decl.reader.toc = reinterpret_cast<CodeAddress>(reader);
     m->decl.writer.toc = reinterpret_cast<CodeAddress>(writer);
     return m;
