@@ -124,12 +124,13 @@ std::string replaceAll(std::string_view text, std::string_view from, std::string
 } // namespace
 
 std::string lowNumToStr(double value, bool exponent, int precision) {
-  char format[16];
-  std::snprintf(format, sizeof format, exponent ? "%%.%de" : "%%.%df", precision);
-  int length = printDouble(nullptr, 0, format, value);
+  const std::string format = "%." + std::to_string(precision) + (exponent ? "e" : "f");
+  char shortText[64];  // holds every result but those of huge values or precisions, in one pass
+  int length = printDouble(shortText, sizeof shortText, format.c_str(), value);
   if (length < 0) outOfMemory();
+  if (size_t(length) < sizeof shortText) return std::string(shortText, size_t(length));
   std::string text(size_t(length) + 1, '\0');
-  printDouble(text.data(), text.size(), format, value);
+  printDouble(text.data(), text.size(), format.c_str(), value);
   text.pop_back();
   return text;
 }
