@@ -5,9 +5,9 @@
 #include <windows.h>
 
 #include <string>
-#include <unordered_map>
 
 #include "abi/routines.h"
+#include "library/string_map.h"
 #include "library/upper_map.h"
 #include "platform/msgbox.h"
 
@@ -50,13 +50,13 @@ void pendingRoutineCalled(const char* name) {
 } // namespace velt
 
 const RelocEntry* resolveRelocEntry(const char* name) {
-  static const auto* map = [] {
-    auto* m = new std::unordered_map<std::string_view, const RelocEntry*, velt::NameHash, velt::NameEqual>;
-    for (const RelocEntry& e : gRelocTable)
-      if (e.functionName) m->emplace(e.functionName, &e);  // emplace keeps the first slot
+  static velt::StringMap* const map = [] {
+    velt::StringMap* m = velt::newStringMap();
+    for (const RelocEntry& e : gRelocTable)  // a name listed twice keeps its first slot
+      if (e.functionName && !velt::getStringMapEntry(m, e.functionName))
+        velt::addStringMapEntry(m, e.functionName, reinterpret_cast<velt::StringMapValue>(&e));
     return m;
   }();
   if (!name) return nullptr;
-  auto it = map->find(name);
-  return it == map->end() ? nullptr : it->second;
+  return reinterpret_cast<const RelocEntry*>(velt::getStringMapEntry(map, name));
 }

@@ -4,6 +4,7 @@
 #include "objects/objects.h"
 #include "objects/variant.h"
 #include "objects/date_class.h"
+#include "objects/collection_class.h"
 
 ObjectDefinition objectClass;
 ObjectDefinition nilClass;
@@ -79,4 +80,5 @@ void CreateApplicationClass() {
                                 &outOfBoundsExceptionClass, &endExceptionClass, &runtimeExceptionClass, &variantClass})
     addIntrinsicClass(cls);
   CreateDateClass();
+  CreateCollectionClass();
 }

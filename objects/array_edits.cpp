@@ -1,0 +1,67 @@
+/* array_edits.cpp: appending, inserting and removing elements of one-dimensional language arrays
+** (see runtime_array.h). The bound moves with every edit; the storage keeps at most bound + 1
+** elements, and a removed String or object is released after the others have moved. */
+#include "objects/array_elements.h"
+
+namespace velt {
+
+namespace {
+
+bool oneDimensional(const RuntimeArray* a) { return a && a->dimensions == 1; }
+
+template <class T>
+void append(RuntimeArray* a, T value) {
+  if (!oneDimensional(a)) return;
+  int32_t bound = nextBound(boundOf(a, 0));
+  Array& e = elementsOf<T>(a->topLevel);
+  e.ExtendCount(int64_t(bound) + 1);
+  setBound(a, 0, bound);
+  retainElement(value);
+  e.SetElement(bound, value);
+}
+
+} // namespace
+
+template <class T>
+bool insertElement(RuntimeArray* a, int32_t index, T value) {
+  if (!oneDimensional(a) || !inBound(index, boundOf(a, 0))) return false;
+  setBound(a, 0, nextBound(boundOf(a, 0)));
+  Array& e = elementsOf<T>(a->topLevel);
+  if (index >= e.GetCount()) e.ExtendCount(int64_t(index) + 1);
+  retainElement(value);
+  e.InsertItem(index, value);
+  return true;
+}
+
+template <class T>
+bool removeElement(RuntimeArray* a, int32_t index) {
+  if (!oneDimensional(a) || !inBound(index, boundOf(a, 0))) return false;
+  setBound(a, 0, boundOf(a, 0) - 1);
+  Array& e = a->topLevel;
+  if (index >= e.GetCount()) return true;
+  T old = e.GetElement<T>(index);
+  e.RemoveElement(index);
+  releaseElement(old);
+  return true;
+}
+
+template bool insertElement<int32_t>(RuntimeArray*, int32_t, int32_t);
+template bool insertElement<float>(RuntimeArray*, int32_t, float);
+template bool insertElement<double>(RuntimeArray*, int32_t, double);
+template bool insertElement<stringStorage*>(RuntimeArray*, int32_t, stringStorage*);
+template bool insertElement<ObjectBase*>(RuntimeArray*, int32_t, ObjectBase*);
+template bool removeElement<int32_t>(RuntimeArray*, int32_t);
+template bool removeElement<stringStorage*>(RuntimeArray*, int32_t);
+template bool removeElement<ObjectBase*>(RuntimeArray*, int32_t);
+
+} // namespace velt
+
+extern "C" {
+
+void VELT_CDECL RuntimeIntArrayAppend(RuntimeArray* a, int32_t value) { velt::append(a, value); }
+void VELT_CDECL RuntimeSingleArrayAppend(RuntimeArray* a, float value) { velt::append(a, value); }
+void VELT_CDECL RuntimeDoubleArrayAppend(RuntimeArray* a, double value) { velt::append(a, value); }
+void VELT_CDECL RuntimeStringArrayAppend(RuntimeArray* a, stringStorage* value) { velt::append(a, value); }
+void VELT_CDECL RuntimeObjectArrayAppend(RuntimeArray* a, ObjectBase* value) { velt::append(a, value); }
+
+} // extern "C"
