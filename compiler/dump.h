@@ -1,5 +1,6 @@
-/* dump.h: a readable listing of a payload: its blocks, the header words, the code relocation
-** records with their call-site chains, and the data relocation commands. */
+/* dump.h: a readable listing of a payload: its blocks, the header words, the relocation records,
+** the project description with its class and project object records, and every compiled routine
+** disassembled with its named calls, call-site markers and trailer. */
 #pragma once
 #include <ostream>
 #include <string>
