@@ -20,10 +20,10 @@ build: deps
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) $(CTEST_ARGS)
 
-# The example: a small hand-assembled payload packed into out/hello.exe, run under Wine.
+# The example: examples/hello.velt compiled by veltc into out/hello.exe, run under Wine.
 run: build
-	@rm -rf $(BUILD)/example && $(BUILD)/mkpayload trace_lines $(BUILD)/example
-	@out/veltc pack $(BUILD)/example -o out/hello.exe
+	@rm -rf $(BUILD)/example && mkdir -p $(BUILD)/example
+	@out/veltc build examples/hello.velt -o out/hello.exe
 	@cp out/hello.exe $(BUILD)/example/
 	@cd $(BUILD)/example && $(CURDIR)/tests/wine/session.sh $(CURDIR)/$(BUILD)/wine \
 	  $(CURDIR)/tests/wine/run.sh $(CURDIR)/$(BUILD)/wine hello.exe
@@ -36,6 +36,9 @@ fuzz: build
 
 bench: build
 	$(BUILD)/load_bench
+	$(BUILD)/string_bench
+	$(BUILD)/array_bench
+	bench/run_compiler_benches.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) out

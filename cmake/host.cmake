@@ -13,12 +13,7 @@ target_include_directories(velt_portable_san PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(velt_portable_san PUBLIC ${VELT_SANITIZE})
 target_link_options(velt_portable_san PUBLIC ${VELT_SANITIZE})
 
-add_library(velt_compiler STATIC
-  compiler/payload_writer.cpp
-  compiler/pack.cpp
-  compiler/dump.cpp
-  compiler/x86.cpp
-)
+add_library(velt_compiler STATIC ${VELT_COMPILER_SOURCES})
 target_link_libraries(velt_compiler PUBLIC velt_portable)
 
 add_executable(veltc compiler/veltc.cpp)
@@ -35,6 +30,10 @@ add_executable(alloc_bench bench/alloc_bench.cpp)
 target_link_libraries(alloc_bench velt_portable)
 add_executable(concat_bench bench/concat_bench.cpp)
 target_link_libraries(concat_bench velt_portable)
+add_executable(array_bench bench/array_bench.cpp)
+target_link_libraries(array_bench velt_portable)
+add_executable(string_bench bench/string_bench.cpp)
+target_link_libraries(string_bench velt_portable)
 
 # Host unit tests, twice: plain, and under the address and undefined-behaviour sanitizers.
 add_subdirectory(${GTEST_SOURCE} gtest EXCLUDE_FROM_ALL)
@@ -56,12 +55,23 @@ set(VELT_HOST_TESTS
   tests/host/accessors_test.cpp
   tests/host/variant_test.cpp
   tests/host/dates_test.cpp
+  tests/host/string_functions_test.cpp
+  tests/host/string_dbcs_test.cpp
+  tests/host/string_fields_test.cpp
+  tests/host/array_test.cpp
+  tests/host/runtime_array_test.cpp
+  tests/host/fast_bool_array_test.cpp
+  tests/host/string_map_test.cpp
+  tests/host/collection_test.cpp
+  tests/host/parser_test.cpp
+  tests/host/dump_test.cpp
+  tests/host/compile_test.cpp
 )
 add_executable(velt_host_tests ${VELT_HOST_TESTS})
 target_link_libraries(velt_host_tests velt_compiler gtest_main)
 gtest_discover_tests(velt_host_tests TEST_PREFIX "host." DISCOVERY_TIMEOUT 60)
 
-add_library(velt_compiler_san STATIC compiler/payload_writer.cpp compiler/pack.cpp compiler/dump.cpp compiler/x86.cpp)
+add_library(velt_compiler_san STATIC ${VELT_COMPILER_SOURCES})
 target_link_libraries(velt_compiler_san PUBLIC velt_portable_san)
 add_executable(velt_host_tests_san ${VELT_HOST_TESTS})
 target_link_libraries(velt_host_tests_san velt_compiler_san gtest_main)

@@ -16,6 +16,7 @@ add_library(velt_runtime STATIC
   objects/mathfuncs.cpp
   objects/casts.cpp
   objects/exceptions.cpp
+  objects/application_quit.cpp
   objects/unwind.cpp
   objects/variant_routines.cpp
   platform/memory_access_win32.cpp
@@ -24,6 +25,8 @@ add_library(velt_runtime STATIC
   platform/fatal_message_win32.cpp
   platform/locale_win32.cpp
   platform/date_text_win32.cpp
+  platform/charset_win32.cpp
+  objects/message_box.cpp
 )
 target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(velt_runtime PUBLIC comctl32 ole32)
@@ -56,5 +59,12 @@ add_executable(velt_target_tests
   tests/target/variant_test.cpp
   tests/host/dates_test.cpp
   tests/target/dates_test.cpp
+  tests/target/string_functions_test.cpp
+  tests/host/array_test.cpp
+  tests/host/runtime_array_test.cpp
+  tests/host/fast_bool_array_test.cpp
+  tests/host/string_map_test.cpp
+  tests/host/collection_test.cpp
+  tests/target/array_routines_test.cpp
 )
 target_link_libraries(velt_target_tests velt_runtime gtest_main)

@@ -27,10 +27,22 @@ foreach(table scenarios.cpp startup_scenarios.cpp exception_scenarios.cpp)
   endforeach()
 endforeach()
 
+# The language conformance programs: each compiled by veltc and run, its output checked.
+file(GLOB lang_programs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/lang/*.velt)
+foreach(program IN LISTS lang_programs)
+  get_filename_component(name ${program} NAME_WE)
+  velt_wine_test(lang.${name} python3 ${CMAKE_SOURCE_DIR}/tests/lang/run_program.py ${name})
+endforeach()
+
+# The example `make run` shows must keep compiling.
+add_test(NAME veltc.example COMMAND $<TARGET_FILE:veltc> build ${CMAKE_SOURCE_DIR}/examples/hello.velt
+         --loose ${CMAKE_BINARY_DIR}/example-check)
+
 add_test(NAME veltc.routines COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/payloads/check_routines.py
          $<TARGET_FILE:veltc> ${CMAKE_SOURCE_DIR}/abi/routines.def)
 
 if(VELT_CLANGXX)
   add_test(NAME fuzz.payload COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run.sh ${CMAKE_BINARY_DIR} 20)
   add_test(NAME fuzz.tokenizer COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run.sh ${CMAKE_BINARY_DIR} 10 tokenizer)
+  add_test(NAME fuzz.frontend COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run.sh ${CMAKE_BINARY_DIR} 10 frontend)
 endif()

@@ -61,6 +61,18 @@ void Emitter::modrmDisp(uint8_t reg, Reg base, int32_t disp) {
   if (mod == 2) dword(uint32_t(disp));
 }
 
+uint32_t Emitter::memOp(uint8_t opcode, uint8_t reg, const Mem& m) {
+  byte(opcode);
+  if (!m.absolute) {
+    modrmDisp(reg, m.base, m.disp);
+    return kNoAddress;
+  }
+  byte(uint8_t(reg << 3 | 5));
+  uint32_t a = here();
+  dword(uint32_t(m.disp));
+  return a;
+}
+
 void Emitter::movRegMem(Reg dst, Reg base, int32_t disp) {
   byte(0x8B);
   modrmDisp(dst, base, disp);

@@ -11,6 +11,19 @@ namespace velt::x86 {
 enum Reg : uint8_t { EAX = 0, ECX = 1, EDX = 2, EBX = 3, ESP = 4, EBP = 5, ESI = 6, EDI = 7 };
 enum Cond : uint8_t { JO = 0, JNO, JB, JAE, JE, JNE, JBE, JA, JS, JNS, JP, JNP, JL, JGE, JLE, JG };
 
+/* A memory operand: [base + disp], or an absolute address (a data-block offset the caller records
+** as a data reference). */
+struct Mem {
+  Reg base = EBP;
+  int32_t disp = 0;
+  bool absolute = false;
+};
+inline Mem at(Reg base, int32_t disp = 0) { return {base, disp, false}; }
+inline Mem absolute(uint32_t address) { return {EBP, int32_t(address), true}; }
+
+/* Returned by the memory-operand forms when the operand has no absolute address. */
+constexpr uint32_t kNoAddress = UINT32_MAX;
+
 /* A jump target; jumps to it before it is placed are patched when it is placed. */
 struct Label {
   int32_t position = -1;
@@ -57,6 +70,59 @@ public:
   void callLabel(Label& target);
   void ret() { byte(0xC3); }
   void leave() { byte(0xC9); }
+
+  /* Memory-operand forms; each returns the offset of the operand's absolute address, or
+  ** kNoAddress. */
+  uint32_t memOp(uint8_t opcode, uint8_t reg, const Mem& m);
+  uint32_t mov(Reg dst, const Mem& m) { return memOp(0x8B, dst, m); }
+  uint32_t mov(const Mem& m, Reg src) { return memOp(0x89, src, m); }
+  uint32_t movImm(const Mem& m, uint32_t v) {
+    uint32_t a = memOp(0xC7, 0, m);
+    dword(v);
+    return a;
+  }
+  uint32_t lea(Reg dst, const Mem& m) { return memOp(0x8D, dst, m); }
+  uint32_t push(const Mem& m) { return memOp(0xFF, 6, m); }
+  uint32_t xchg(Reg r, const Mem& m) { return memOp(0x87, r, m); }
+  uint32_t fld64(const Mem& m) { return memOp(0xDD, 0, m); }
+  uint32_t fstp64(const Mem& m) { return memOp(0xDD, 3, m); }
+  uint32_t fld32(const Mem& m) { return memOp(0xD9, 0, m); }
+  uint32_t fstp32(const Mem& m) { return memOp(0xD9, 3, m); }
+  uint32_t fild32(const Mem& m) { return memOp(0xDB, 0, m); }
+  /* ST0 = ST0 op qword m: ext 0 add, 1 mul, 4 sub, 5 subr (m - ST0), 6 div, 7 divr (m / ST0). */
+  uint32_t farith64(uint8_t ext, const Mem& m) { return memOp(0xDC, ext, m); }
+
+  /* Register forms. alu: 0x01 add, 0x29 sub, 0x21 and, 0x09 or, 0x31 xor, 0x39 cmp, 0x85 test. */
+  void alu(uint8_t opcode, Reg dst, Reg src) {
+    byte(opcode);
+    byte(uint8_t(0xC0 | src << 3 | dst));
+  }
+  void imul(Reg dst, Reg src) {
+    byte(0x0F);
+    byte(0xAF);
+    byte(uint8_t(0xC0 | dst << 3 | src));
+  }
+  void unary(uint8_t ext, Reg r) {  // F7 /ext: 2 not, 3 neg, 7 idiv
+    byte(0xF7);
+    byte(uint8_t(0xC0 | ext << 3 | r));
+  }
+  void cdq() { byte(0x99); }
+  void setcc(Cond cond) {  // al = cond, then eax = al
+    byte(0x0F);
+    byte(0x90 + cond);
+    byte(0xC0);
+    movzxAl();
+  }
+  void movzxAl() {
+    byte(0x0F);
+    byte(0xB6);
+    byte(0xC0);
+  }
+  void fchs() { byte(0xD9); byte(0xE0); }
+  void fldz() { byte(0xD9); byte(0xEE); }
+  void fucomip() { byte(0xDF); byte(0xE9); }  // compare ST0 with ST1, pop ST0
+  void fpop() { byte(0xDD); byte(0xD8); }     // fstp st(0)
+  void repStosd() { byte(0xF3); byte(0xAB); }
 
   void jmp(Label& target);
   void jcc(Cond cond, Label& target);

@@ -3,10 +3,9 @@
 ** cannot convert (2^63 up) read as 0 and empty texts in every property but TotalSeconds. */
 #include "objects/date_class.h"
 
-#include <iterator>
-
 #include "library/dates.h"
 #include "library/numbers.h"
+#include "objects/class_library.h"
 #include "platform/date_text.h"
 
 ObjectDefinition dateClass;
@@ -37,57 +36,6 @@ bool textForm(int32_t param, velt::DateTextForm& form) {
   return true;
 }
 
-struct DateProperty {
-  const char* name;
-  const char* declaration;
-  PropertyGetter getter;
-  PropertySetter setter;
-  int32_t param;
-};
-
-/* Accessor tables hold every accessor under one type; compiled code calls each with its own. */
-using AnyRoutine = void (*)();
-template <class F>
-PropertyGetter asGetter(F f) { return reinterpret_cast<PropertyGetter>(reinterpret_cast<AnyRoutine>(f)); }
-template <class F>
-PropertySetter asSetter(F f) { return reinterpret_cast<PropertySetter>(reinterpret_cast<AnyRoutine>(f)); }
-
-/* The fifteen properties in declaration order. */
-const DateProperty kDateInstances[] = {
-    {"Year", "Year As Integer", asGetter(dateFieldGetter), asSetter(dateFieldSetter), 0},
-    {"Month", "Month As Integer", asGetter(dateFieldGetter), asSetter(dateFieldSetter), 1},
-    {"Day", "Day As Integer", asGetter(dateFieldGetter), asSetter(dateFieldSetter), 2},
-    {"Hour", "Hour As Integer", asGetter(dateFieldGetter), asSetter(dateFieldSetter), 3},
-    {"Minute", "Minute As Integer", asGetter(dateFieldGetter), asSetter(dateFieldSetter), 4},
-    {"Second", "Second As Integer", asGetter(dateFieldGetter), asSetter(dateFieldSetter), 5},
-    {"DayOfWeek", "DayOfWeek As Integer", asGetter(dateFieldGetter), nullptr, 6},
-    {"DayOfYear", "DayOfYear As Integer", asGetter(dateFieldGetter), nullptr, 7},
-    {"WeekOfYear", "WeekOfYear As Integer", asGetter(dateFieldGetter), nullptr, 8},
-    {"ShortDate", "ShortDate As String", asGetter(dateStringGetter), nullptr, 0},
-    {"LongDate", "LongDate As String", asGetter(dateStringGetter), nullptr, 1},
-    {"AbbreviatedDate", "AbbreviatedDate As String", asGetter(dateStringGetter), nullptr, 2},
-    {"ShortTime", "ShortTime As String", asGetter(dateStringGetter), nullptr, 3},
-    {"LongTime", "LongTime As String", asGetter(dateStringGetter), nullptr, 4},
-    {"TotalSeconds", "TotalSeconds As Double", asGetter(dateTotalSecondsGetter), asSetter(dateTotalSecondsSetter), 0},
-};
-
-/* Links the property records into dateClass.instance in table order. */
-void addDateProperties() {
-  static InstanceVariable variables[std::size(kDateInstances)];
-  InstanceVariable** tail = &dateClass.instance;
-  for (size_t i = 0; i < std::size(kDateInstances); ++i) {
-    const DateProperty& p = kDateInstances[i];
-    InstanceVariable& v = variables[i];
-    v.fieldName = p.name;
-    v.fieldDeclaration = p.declaration;
-    v.getter = p.getter;
-    v.setter = p.setter;
-    v.param = p.param;
-    *tail = &v;
-    tail = &v.next;
-  }
-}
-
 } // namespace
 
 void CreateDateClass() {
@@ -100,7 +48,7 @@ void CreateDateClass() {
   dateClass.generation = -1;
   dateClass.bExternal = 1;
   dateClass.bExternalCreatable = 1;
-  addDateProperties();
+  FillClassLibrary(&dateClass);
   registerDefinition(&dateClass);
   addIntrinsicClass(&dateClass);
 }

@@ -5,13 +5,17 @@ set -eu
 build=$1 seconds=$2 name=${3:-payload}
 corpus=$build/fuzz-corpus/$name
 mkdir -p "$corpus" "$build/fuzz-crashes"
-# Payload seeds are the test payloads, written by mkpayload; the other fuzzers' seeds are sources.
+# Payload seeds are the test payloads, written by mkpayload; the other fuzzers' seeds are sources,
+# and the front end's also the language conformance programs.
+here=$(dirname "$0")
 if [ "$name" = payload ]; then
-  seeds=$build/fuzz-seeds
-  mkdir -p "$seeds"
-  "$build/mkpayload" --seeds "$seeds"
+  seeds=("$build/fuzz-seeds")
+  mkdir -p "${seeds[0]}"
+  "$build/mkpayload" --seeds "${seeds[0]}"
+elif [ "$name" = frontend ]; then
+  seeds=("$here/seeds/$name" "$here/../lang")
 else
-  seeds=$(dirname "$0")/seeds/$name
+  seeds=("$here/seeds/$name")
 fi
 exec "$build/fuzz/${name}_fuzz" -max_total_time="$seconds" -rss_limit_mb=1024 -print_final_stats=1 \
-  -artifact_prefix="$build/fuzz-crashes/$name-" "$corpus" "$seeds"
+  -artifact_prefix="$build/fuzz-crashes/$name-" "$corpus" "${seeds[@]}"

@@ -133,4 +133,9 @@ mkfifo "$state/keeper.in"
 setsid wine cmd <>"$state/keeper.in" >"$state/keeper.log" 2>&1 &
 wine cmd /c exit </dev/null >"$state/warmup.log" 2>&1 ||
     fail "wine does not start programs; see $state/warmup.log"
-prefix_runs 'explorer.exe /desktop' || fail "Wine's desktop (explorer.exe) did not start"
+# The desktop may come up a little after the warm-up program returns on a loaded machine.
+for _ in $(seq 60); do
+    prefix_runs 'explorer.exe /desktop' && break
+    sleep 0.5
+done
+prefix_runs 'explorer.exe /desktop' || fail "Wine's desktop (explorer.exe) did not start within 30 s"

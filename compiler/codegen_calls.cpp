@@ -1,0 +1,384 @@
+/* codegen_calls.cpp: calls of every kind. Arguments are pushed from the last to the first; an
+** instance method gets its object first (pushed last). Methods of the application's classes are
+** called through the method table (FindVTableCode) or, for an interface type, through the
+** interface table (FindInterfaceVTableCode); Shared methods, module methods, constructors and
+** Super calls go straight to the routine. Built-in methods and functions call runtime routines. */
+#include "compiler/codegen.h"
+
+namespace velt::lang {
+
+using namespace x86;
+
+namespace {
+
+struct Builtin {
+  const char* name;
+  char result;
+  const char* routine;
+  const char* params;
+};
+
+const Builtin kBuiltins[] = {
+#define VELT_BUILTIN(name, result, routine, params) {#name, #result[0], #routine, params},
+#include "compiler/builtins.def"
+#undef VELT_BUILTIN
+};
+
+size_t arity(const char* params) {
+  size_t n = 0;
+  for (const char* p = params; *p; ++p) n += !(*p >= '0' && *p <= '9');
+  return n;
+}
+
+const std::vector<ExprPtr> kNoArgs;
+
+} // namespace
+
+Type CodeGen::letterType(char c) {
+  switch (c) {
+    case 'I': return {Base::Integer};
+    case 'D': return {Base::Double};
+    case 'S': return {Base::String};
+    case 'B': return {Base::Boolean};
+    case 'V': return {Base::Variant, program_.find("Variant")};
+    case 'O': return {Base::Object, program_.find("Object")};
+    default: return {};
+  }
+}
+
+Type CodeGen::call(const Expr& e, bool statement) {
+  const Expr* callee = &e;
+  const std::vector<ExprPtr>* args = &kNoArgs;
+  bool hasArgs = e.kind == ExprKind::Call;
+  if (hasArgs) callee = e.object.get(), args = &e.args;
+
+  if (callee->kind == ExprKind::Member) return memberCall(*callee, *args, hasArgs, e.pos);
+  if (callee->kind != ExprKind::Name) {
+    diags_.error(e.pos, "this cannot be called");
+    return {};
+  }
+  const std::string& name = callee->text;
+  NameRef r = lookup(name);
+  switch (r.kind) {
+    case NameRef::Kind::Methods: {
+      MethodInfo* m = pickOverload(r.methods, *args, e.pos, name);
+      if (!m) return {};
+      if (m->shared) return callMethod(m, 0, {}, *args, e.pos, true);
+      if (!needSelf(e.pos)) return {};
+      return callMethod(m, kSelfSlot, {Base::Object, cls_}, *args, e.pos, false);
+    }
+    case NameRef::Kind::Class: {
+      if (args->size() != 1 || r.cls->kind == ClassKind::Module) break;
+      Type from = expr(*(*args)[0]);
+      Type to{sameName(r.cls->name, "Variant") ? Base::Variant : Base::Object, r.cls};
+      if (from.base == Base::Variant && to.base == Base::Object) return convert(from, to, e.pos) ? to : Type{};
+      if (!from.isObject()) {
+        if (from.base != Base::Void) diags_.error(e.pos, "only objects can be cast to '" + r.cls->name + "'");
+        return {};
+      }
+      if (!(from.cls && from.cls->isA(r.cls))) checkCast(r.cls);
+      return to;
+    }
+    case NameRef::Kind::None: {
+      if (sameName(name, "UBound") && args->size() == 1) {
+        Type t = expr(*(*args)[0]);
+        if (!t.isArray()) {
+          if (t.base != Base::Void) diags_.error(e.pos, "UBound needs an array");
+          return {};
+        }
+        e_.pushReg(EAX);
+        callRoutine("RuntimeUBound", 4);
+        return {Base::Integer};
+      }
+      bool found = false;
+      Type t = callBuiltin(name, *args, e.pos, found);
+      if (!found) diags_.error(callee->pos, "unknown name '" + name + "'");
+      return t;
+    }
+    case NameRef::Kind::Const:
+      diags_.error(e.pos, "'" + name + "' is a constant");
+      return {};
+    default: {
+      Place p;
+      if (!place(e, p, false)) return {};
+      if (statement) diags_.error(e.pos, "a value is not a statement");
+      return load(p);
+    }
+  }
+  diags_.error(e.pos, "'" + name + "' is a class: a cast takes one object");
+  return {};
+}
+
+Type CodeGen::memberCall(const Expr& member, const std::vector<ExprPtr>& args, bool hasArgs, Pos pos) {
+  Target t = target(*member.object);
+  if (!t.ok) return {};
+  if (t.type.isArray()) return arrayMethod(t, member.text, args, pos);
+  ClassInfo* c = t.staticClass ? t.staticClass : t.type.cls;
+  std::vector<MethodInfo*> methods = c->methodsNamed(member.text);
+  if (!methods.empty()) {
+    MethodInfo* m = pickOverload(methods, args, pos, member.text);
+    if (!m) return {};
+    if (m->shared) return callMethod(m, 0, {}, args, pos, true);
+    if (t.staticClass) {
+      diags_.error(pos, "'" + m->name + "' needs an instance of '" + c->name + "'");
+      return {};
+    }
+    return callMethod(m, t.slot, t.type, args, pos, t.super);
+  }
+  Place p;
+  if (!memberOf(t, member.text, member.pos, p)) return {};
+  if (!hasArgs) return load(p);
+  if (!p.type.isArray()) {
+    diags_.error(pos, "'" + member.text + "' is not a method or an array");
+    return {};
+  }
+  Place element;
+  return elementPlace(p, args, pos, element) ? load(element) : Type{};
+}
+
+MethodInfo* CodeGen::pickOverload(const std::vector<MethodInfo*>& candidates, const std::vector<ExprPtr>& args, Pos pos,
+                                  const std::string& name) {
+  std::vector<MethodInfo*> fit;
+  for (MethodInfo* m : candidates) {
+    size_t required = 0;
+    for (const ParamInfo& p : m->params) required += !p.optional;
+    if (args.size() >= required && args.size() <= m->params.size()) fit.push_back(m);
+  }
+  if (fit.empty()) {
+    diags_.error(pos, "'" + name + "' does not take " + std::to_string(args.size()) + " argument(s)");
+    return nullptr;
+  }
+  if (fit.size() > 1 && !args.empty()) {
+    Type first = guessType(*args[0]);
+    for (MethodInfo* m : fit)
+      if (m->params[0].type.base == first.base || (m->params[0].type.isNumeric() && first.isNumeric())) return m;
+  }
+  return fit[0];
+}
+
+void CodeGen::pushArgs(const std::vector<ParamInfo>& params, const std::vector<ExprPtr>& args, Pos pos, int32_t& bytes) {
+  if (args.size() > params.size()) {
+    diags_.error(pos, "too many arguments: " + std::to_string(params.size()) + " expected");
+    return;
+  }
+  for (size_t i = params.size(); i-- > 0;) {
+    const ParamInfo& p = params[i];
+    if (i < args.size()) {
+      const Expr& a = *args[i];
+      if (p.byRef) {
+        Place place;
+        if (!this->place(a, place, true)) continue;
+        if (!(place.type == p.type))
+          diags_.error(a.pos, "a ByRef argument must be " + aType(p.type) + ", not " + aType(place.type));
+        addressOf(place, EAX, a.pos);
+        e_.pushReg(EAX);
+        bytes += 4;
+        continue;
+      }
+      exprAs(a, p.type);
+    } else if (!p.optional) {
+      diags_.error(pos, "the argument '" + p.name + "' is missing");
+      continue;
+    } else if (p.defaultValue) {
+      ConstValue v;
+      if (!fold(*p.defaultValue, v)) {
+        diags_.error(p.defaultValue->pos, "a default value must be a constant");
+        continue;
+      }
+      convert(emitConst(v), p.type, p.defaultValue->pos);
+    } else if (p.type.isFloat()) {
+      e_.fldz();
+    } else {
+      e_.xorRegReg(EAX, EAX);
+    }
+    pushValue(p.type);
+    bytes += p.type.isFloat() ? 8 : 4;
+  }
+}
+
+Type CodeGen::callMethod(MethodInfo* m, int32_t selfSlot, const Type& selfType, const std::vector<ExprPtr>& args,
+                         Pos pos, bool direct) {
+  int32_t bytes = 0, savedEsp = 0;
+  if (m->external) {  // the library routine may pop its own arguments: ESP is restored from a slot
+    savedEsp = wordTemp();
+    e_.mov(at(EBP, savedEsp), ESP);
+  }
+  pushArgs(m->params, args, pos, bytes);
+  if (!m->shared) {
+    e_.push(at(EBP, selfSlot));
+    bytes += 4;
+  }
+  if (m->external) {
+    callRoutine(m->routine, 0);
+    e_.mov(ESP, at(EBP, savedEsp));
+  } else if (!m->routine.empty()) {
+    callRoutine(m->routine, bytes);
+  } else if (m->shared || direct) {
+    e_.callLabel(m->label);
+    marker();
+    popArgs(bytes);
+  } else if (selfType.cls && selfType.cls->kind == ClassKind::Interface) {
+    e_.pushImm(uint32_t(program_.classIndex(selfType.cls)));
+    e_.pushImm(uint32_t(m->interfaceSlot));
+    e_.push(at(EBP, selfSlot));
+    callRoutine("FindInterfaceVTableCode", 12);
+    e_.callReg(EAX);
+    marker();
+    popArgs(bytes);
+  } else {
+    e_.pushImm(uint32_t(m->vtableSlot));
+    e_.push(at(EBP, selfSlot));
+    callRoutine("FindVTableCode", 8);
+    e_.callReg(EAX);
+    marker();
+    popArgs(bytes);
+  }
+  takeResult(m->result);
+  return m->result;
+}
+
+Type CodeGen::callBuiltin(const std::string& name, const std::vector<ExprPtr>& args, Pos pos, bool& found) {
+  const Builtin* chosen = nullptr;
+  for (const Builtin& b : kBuiltins)
+    if (sameName(b.name, name)) {
+      found = true;
+      if (arity(b.params) == args.size()) chosen = &b;
+    }
+  if (!chosen) {
+    if (found) diags_.error(pos, "'" + name + "' does not take " + std::to_string(args.size()) + " argument(s)");
+    return {};
+  }
+  std::string params = chosen->params;
+  int32_t bytes = 0;
+  size_t arg = args.size();
+  for (size_t i = params.size(); i-- > 0;) {
+    char c = params[i];
+    if (c >= '0' && c <= '9') {
+      e_.pushImm(uint32_t(c - '0'));
+      bytes += 4;
+      continue;
+    }
+    Type t = letterType(c);
+    exprAs(*args[--arg], t);
+    pushValue(t);
+    bytes += t.isFloat() ? 8 : 4;
+  }
+  callRoutine(chosen->routine, bytes);
+  Type result = letterType(chosen->result);
+  takeResult(result);
+  return result;
+}
+
+Type CodeGen::arrayMethod(const Target& array, const std::string& name, const std::vector<ExprPtr>& args, Pos pos) {
+  Type element = array.type.element();
+  std::string kind = element.isString() ? "String" : element.isObject() ? "Object"
+                     : element.base == Base::Double ? "Double" : element.base == Base::Single ? "Single" : "Int";
+  auto need = [&](size_t n) {
+    if (args.size() == n) return true;
+    diags_.error(pos, name + " takes " + std::to_string(n) + " argument(s)");
+    return false;
+  };
+  bool oneDim = array.type.dims == 1;
+  if (sameName(name, "Ubound") && need(0)) {
+    e_.push(at(EBP, array.slot));
+    callRoutine("RuntimeUBound", 4);
+    return {Base::Integer};
+  }
+  if (!oneDim) {
+    diags_.error(pos, "'" + name + "' works on one-dimensional arrays");
+    return {};
+  }
+  if (sameName(name, "Append") && need(1)) {
+    exprAs(*args[0], element);
+    pushValue(element);
+    e_.push(at(EBP, array.slot));
+    callRoutine("Runtime" + kind + "ArrayAppend", element.isFloat() ? 12 : 8);
+  } else if (sameName(name, "Insert") && need(2)) {
+    exprAs(*args[1], element);
+    pushValue(element);
+    exprAs(*args[0], {Base::Integer});
+    e_.pushReg(EAX);
+    e_.push(at(EBP, array.slot));
+    callRoutine("Runtime" + kind + "ArrayInsert", element.isFloat() ? 16 : 12);
+  } else if (sameName(name, "Remove") && need(1)) {
+    exprAs(*args[0], {Base::Integer});
+    e_.pushReg(EAX);
+    e_.push(at(EBP, array.slot));
+    callRoutine("Runtime" + std::string(element.isString() || element.isObject() ? kind : "Int") + "ArrayRemove", 8);
+  } else if (sameName(name, "Sort") && need(0)) {
+    if (element.isObject() || element.isBoolean()) {
+      diags_.error(pos, "arrays of " + typeName(element) + " cannot be sorted");
+      return {};
+    }
+    e_.push(at(EBP, array.slot));
+    callRoutine("Runtime" + (element.isIntegral() ? std::string("Int") : kind) + "ArraySort", 4);
+  } else if (args.size() == 0 || !(sameName(name, "Append") || sameName(name, "Insert") || sameName(name, "Remove") ||
+                                   sameName(name, "Sort"))) {
+    diags_.error(pos, "arrays have no method '" + name + "'");
+  }
+  return {};
+}
+
+Type CodeGen::newObject(const Expr& e) {
+  Type t = resolve(e.type);
+  ClassInfo* c = t.cls;
+  if (t.base != Base::Object || t.isArray() || !c || c->kind == ClassKind::Interface || !c->creatable) {
+    diags_.error(e.type.pos, "'" + e.type.name + "' cannot be created with New");
+    return {};
+  }
+  e_.pushImm(uint32_t(program_.classIndex(c)));
+  callRoutine("RuntimeNewObject", 4);
+  int32_t slot = ownObject();
+  std::vector<MethodInfo*> withParams;
+  for (MethodInfo* m : c->methodsNamed("Constructor"))
+    if (!m->params.empty()) withParams.push_back(m);
+  if (!e.args.empty()) {
+    MethodInfo* m = withParams.empty() ? nullptr : pickOverload(withParams, e.args, e.pos, "Constructor");
+    if (withParams.empty()) diags_.error(e.pos, "'" + c->name + "' has no constructor that takes arguments");
+    if (!m) return {};
+    callMethod(m, slot, t, e.args, e.pos, true);
+    e_.mov(EAX, at(EBP, slot));
+  } else if (!withParams.empty() && !c->constructor) {
+    diags_.error(e.pos, "New " + c->name + " needs the arguments of its constructor");
+  }
+  return t;
+}
+
+Type CodeGen::guessType(const Expr& e) {
+  switch (e.kind) {
+    case ExprKind::Int: return {Base::Integer};
+    case ExprKind::Double: return {Base::Double};
+    case ExprKind::String: return {Base::String};
+    case ExprKind::Bool:
+    case ExprKind::IsA: return {Base::Boolean};
+    case ExprKind::Nil: return {Base::Nil};
+    case ExprKind::Unary: return guessType(*e.left);
+    case ExprKind::Binary: {
+      if (e.op >= Op::Eq && e.op <= Op::Ge) return {Base::Boolean};
+      Type l = guessType(*e.left), r = guessType(*e.right);
+      if (e.op == Op::Concat || l.isString() || r.isString()) return {Base::String};
+      if (e.op == Op::Div || l.isFloat() || r.isFloat()) return {Base::Double};
+      return l;
+    }
+    case ExprKind::Name:
+    case ExprKind::Call: {
+      const Expr& callee = e.kind == ExprKind::Call && e.object ? *e.object : e;
+      if (callee.kind != ExprKind::Name) return {Base::Integer};
+      NameRef r = lookup(callee.text);
+      switch (r.kind) {
+        case NameRef::Kind::Local: return e.kind == ExprKind::Call ? r.local->type.element() : r.local->type;
+        case NameRef::Kind::Field: return e.kind == ExprKind::Call ? r.field->type.element() : r.field->type;
+        case NameRef::Kind::Property: return r.property->type;
+        case NameRef::Kind::Methods: return r.methods[0]->result;
+        case NameRef::Kind::None:
+          for (const Builtin& b : kBuiltins)
+            if (sameName(b.name, callee.text)) return letterType(b.result);
+          return {Base::Integer};
+        default: return {Base::Integer};
+      }
+    }
+    default: return {Base::Integer};
+  }
+}
+
+} // namespace velt::lang

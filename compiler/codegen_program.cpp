@@ -1,0 +1,241 @@
+/* codegen_program.cpp: the payload as a whole. Code: two raise helpers, every method, the
+** creation and destruction routines of classes, and the entry routine (RuntimeInit, globals, Main,
+** RuntimeRun). Data: globals, string literals, the class records in class-table order, the settings
+** record and the project description, with data relocations for every address they hold. */
+#include "compiler/codegen.h"
+
+#include "compiler/declare.h"
+#include "loader/settings.h"
+
+namespace velt::lang {
+
+using namespace x86;
+
+namespace {
+
+/* Words for the data block, with the positions that hold data or code addresses. */
+struct Words {
+  std::vector<uint32_t> values;
+  std::vector<size_t> data, code;
+  void word(uint32_t v) { values.push_back(v); }
+  void dataPointer(uint32_t at) { data.push_back(values.size()), values.push_back(at); }
+  void codePointer(uint32_t at) { code.push_back(values.size()), values.push_back(at); }
+  uint32_t place(PayloadWriter& w) const {
+    uint32_t at = w.allocData(uint32_t(4 * values.size()));
+    for (size_t i = 0; i < values.size(); ++i) w.putData32(at + uint32_t(4 * i), values[i]);
+    for (size_t i : data) w.addDataDataPointer(at + uint32_t(4 * i));
+    for (size_t i : code) w.addDataCodePointer(at + uint32_t(4 * i));
+    return at;
+  }
+};
+
+const char kUnhandledText[] = "An exception of class %1 was not handled.\rThe application must shut down.";
+
+} // namespace
+
+Type CodeGen::resolve(const TypeRef& ref) { return resolveType(ref, program_, diags_); }
+
+bool CodeGen::generate(PayloadBlocks& blocks) {
+  compileThunks();
+  allocateGlobals();
+  for (auto& cls : program_.classes) {
+    if (!cls->unit || cls->kind == ClassKind::Interface) continue;
+    for (auto& m : cls->methods)
+      if (!m->external) compileMethod(*m);
+    if (cls->needsInit) compileLifecycle(*cls, true);
+    if (cls->needsFinal) compileLifecycle(*cls, false);
+  }
+  uint32_t description = projectDescription();
+  w_.setProjectDescription(description);
+  compileEntry(description);
+  if (diags_.failed()) return false;
+  w_.code() = e_.bytes();
+  blocks = w_.build();
+  return true;
+}
+
+/* Raising through a helper with a frame of its own makes the raising routine the first one the
+** unwinder examines with its handlers on: an Exception block catches what its own body raises.
+** The helper's result slot is zero, as every frame's must be. */
+void CodeGen::compileThunks() {
+  for (Label* thunk : {&raiseThunk_, &nilThunk_}) {
+    e_.place(*thunk);
+    e_.pushReg(EBP);
+    e_.movRegReg(EBP, ESP);
+    e_.pushImm(0);
+    if (thunk == &raiseThunk_) {
+      e_.push(at(EBP, 8));
+      callNoMarker("RuntimeRaiseException", 4);
+    } else {
+      callNoMarker("RuntimeNilObject", 0);
+    }
+    e_.leave();
+    e_.ret();
+    e_.byte(0x2F);
+    e_.byte(0);
+  }
+}
+
+void CodeGen::allocateGlobals() {
+  for (auto& cls : program_.classes)
+    for (auto& f : cls->fields)
+      if (f->global) f->dataOffset = w_.allocData(uint32_t(f->type.size()));
+}
+
+void CodeGen::compileMethod(MethodInfo& m) {
+  cls_ = m.owner, method_ = &m, hasSelf_ = !m.shared;
+  beginRoutine(m.label);
+  int32_t offset = m.shared ? 8 : 12;
+  for (const ParamInfo& p : m.params) {
+    if (p.byRef) {
+      declareLocal(p.name, p.type, m.decl->pos, offset, true);
+      offset += 4;
+      continue;
+    }
+    Type local = p.type.base == Base::Single && !p.type.isArray() ? Type{Base::Double} : p.type;
+    declareLocal(p.name, local, m.decl->pos, offset);
+    if (local.isString() || local.isObject()) {  // held for the call, so the routine may assign it
+      e_.push(at(EBP, offset));
+      callNoMarker(local.isString() ? "RuntimeLockString" : "RuntimeLockObject", 4);
+      (local.isString() ? f_.stringSlots : f_.objectSlots).push_back(offset);
+    }
+    offset += p.type.isFloat() ? 8 : 4;
+  }
+  f_.result = m.result;
+  if (m.result.base != Base::Void) f_.resultSlot = allocSlot(m.result);
+  block(m.decl->body);
+  e_.jmp(f_.exit);
+  handlers(m.decl->handlers);
+  endRoutine();
+}
+
+/* The routines the runtime calls with (instance, class): creation sets up array fields and
+** initial values, then runs the class's Constructor; destruction runs its Destructor, then
+** releases the strings, objects and arrays of the class's own fields. */
+void CodeGen::compileLifecycle(ClassInfo& cls, bool init) {
+  cls_ = &cls, method_ = nullptr, hasSelf_ = true;
+  beginRoutine(init ? cls.initRoutine : cls.finalRoutine);
+  MethodInfo* hook = init ? cls.constructor : cls.destructor;
+  auto callHook = [&] {
+    if (!hook) return;
+    e_.push(at(EBP, kSelfSlot));
+    e_.callLabel(hook->label);
+    marker();
+    popArgs(4);
+  };
+  if (!init) callHook();
+  for (auto& f : cls.fields) {
+    if (f->global) continue;
+    Place p;
+    p.kind = Place::Kind::Field, p.type = f->type, p.offset = f->offset, p.baseSlot = kSelfSlot;
+    TempMark mark = tempMark();
+    if (init && (f->type.isArray() || f->decl->init)) {
+      initVariable(p, *f->decl);
+    } else if (!init && f->type.isArray()) {
+      load(p);
+      disposeArray(f->type);
+    } else if (!init && (f->type.isString() || f->type.isObject())) {
+      loadBase(p, ECX);
+      e_.push(at(ECX, f->offset));
+      callNoMarker(f->type.isString() ? "RuntimeUnlockString" : "RuntimeUnlockObject", 4);
+    }
+    resetTemps(mark);
+  }
+  if (init) callHook();
+  endRoutine();
+}
+
+void CodeGen::compileEntry(uint32_t description) {
+  Label entry;
+  cls_ = nullptr, method_ = nullptr, hasSelf_ = false;
+  beginRoutine(entry);
+  pushData(description);
+  callRoutine("RuntimeInit", 4);
+  for (auto& cls : program_.classes)
+    for (auto& f : cls->fields) {
+      if (!f->global || !(f->type.isArray() || f->decl->init)) continue;
+      cls_ = cls.get();
+      Place p;
+      p.kind = Place::Kind::Global, p.type = f->type, p.dataOffset = f->dataOffset;
+      TempMark mark = tempMark();
+      initVariable(p, *f->decl);
+      resetTemps(mark);
+    }
+  cls_ = nullptr;
+  if (program_.main) {
+    e_.callLabel(program_.main->label);
+    marker();
+  }
+  callRoutine("RuntimeRun", 0);
+  endRoutine();
+  w_.setEntry(uint32_t(entry.position));
+}
+
+/* One record per class-table entry; built-in classes are references by name. */
+uint32_t CodeGen::classRecord(ClassInfo& cls) {
+  Words r;
+  if (cls.kind == ClassKind::BuiltIn) {
+    r.word(1);
+    r.dataPointer(literal(cls.name));
+    return r.place(w_);
+  }
+  bool iface = cls.kind == ClassKind::Interface;
+  r.word(0);
+  r.word(uint32_t(cls.size));
+  r.dataPointer(literal(cls.name));
+  r.word(cls.super ? uint32_t(program_.classIndex(cls.super)) : uint32_t(-1));
+  bool lifecycle = cls.needsInit || cls.needsFinal;
+  r.word(lifecycle);
+  if (lifecycle) {
+    for (bool init : {true, false}) {
+      bool has = init ? cls.needsInit : cls.needsFinal;
+      Label& routine = init ? cls.initRoutine : cls.finalRoutine;
+      if (has) r.codePointer(uint32_t(routine.position));
+      else r.word(0);
+    }
+  }
+  r.word(iface);
+  r.word(uint32_t(cls.interfaces.size()));
+  for (ClassInfo* i : cls.interfaces) r.word(uint32_t(program_.classIndex(i)));
+  std::vector<MethodInfo*> methods;
+  for (auto& m : cls.methods)
+    if (iface || (!m->shared && !m->external)) methods.push_back(m.get());
+  r.word(uint32_t(methods.size()));
+  for (MethodInfo* m : methods) {
+    r.dataPointer(literal(m->name));
+    if (!iface) r.codePointer(uint32_t(m->label.position));
+  }
+  r.word(0);  // event handlers
+  r.word(0);  // menu handlers
+  r.word(uint32_t(cls.vtable.size()));
+  for (MethodInfo* m : cls.vtable) r.codePointer(uint32_t(m->label.position));
+  return r.place(w_);
+}
+
+uint32_t CodeGen::settingsRecord() {
+  Settings settings;
+  settings.constants = {"", "", "", "", kUnhandledText};
+  std::string stream = writeSettings(settings);
+  Words r;
+  r.word(4);
+  r.word(0);
+  r.word(uint32_t(stream.size()));
+  uint32_t at = r.place(w_);
+  uint32_t bytes = w_.allocData(uint32_t(stream.size()), 1);
+  w_.data().replace(bytes, stream.size(), stream);
+  return at;
+}
+
+uint32_t CodeGen::projectDescription() {
+  std::vector<uint32_t> records;
+  for (size_t i = 0; i < program_.classTable.size(); ++i) records.push_back(classRecord(*program_.classTable[i]));
+  uint32_t settings = settingsRecord();
+  Words d;
+  d.word(uint32_t(records.size()));
+  for (uint32_t record : records) d.dataPointer(record);
+  d.word(1);
+  d.dataPointer(settings);
+  return d.place(w_);
+}
+
+} // namespace velt::lang

@@ -1,0 +1,88 @@
+/* types.cpp: type names, case-insensitive lookups through class chains, class-table indexes. */
+#include "compiler/types.h"
+
+#include <cctype>
+
+namespace velt::lang {
+
+std::string foldName(const std::string& name) {
+  std::string folded = name;
+  for (char& c : folded) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return folded;
+}
+
+bool sameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+std::string typeName(const Type& t) {
+  static const char* const names[] = {"nothing", "Integer", "Single", "Double", "Boolean",
+                                      "String",  "Color",   "Variant", "",      "Nil"};
+  std::string name = t.base == Base::Object && t.cls ? t.cls->name : names[int(t.base)];
+  if (t.dims > 0) name += "(" + std::string(size_t(t.dims - 1), ',') + ")";
+  return name;
+}
+
+std::string aType(const Type& t) {
+  std::string name = typeName(t);
+  bool vowel = !name.empty() && std::string("AEIOUaeiou").find(name[0]) != std::string::npos;
+  return (vowel ? "an " : "a ") + name;
+}
+
+bool ClassInfo::isA(const ClassInfo* other) const {
+  for (const ClassInfo* c = this; c; c = c->super) {
+    if (c == other) return true;
+    for (const ClassInfo* i : c->interfaces)
+      if (i == other) return true;
+  }
+  return false;
+}
+
+FieldInfo* ClassInfo::field(const std::string& n) {
+  for (ClassInfo* c = this; c; c = c->super)
+    for (auto& f : c->fields)
+      if (sameName(f->name, n)) return f.get();
+  return nullptr;
+}
+
+const PropertyInfo* ClassInfo::property(const std::string& n) const {
+  for (const ClassInfo* c = this; c; c = c->super)
+    for (const PropertyInfo& p : c->properties)
+      if (sameName(p.name, n)) return &p;
+  return nullptr;
+}
+
+/* The nearest class that declares methods of that name gives all its overloads; an interface also
+** offers the methods of the interfaces it lists. */
+std::vector<MethodInfo*> ClassInfo::methodsNamed(const std::string& n) {
+  std::vector<MethodInfo*> found;
+  for (ClassInfo* c = this; c && found.empty(); c = c->super)
+    for (auto& m : c->methods)
+      if (sameName(m->name, n)) found.push_back(m.get());
+  return found;
+}
+
+ConstInfo* ClassInfo::constant(const std::string& n) {
+  for (ClassInfo* c = this; c; c = c->super)
+    for (auto& k : c->constants)
+      if (sameName(k->name, n)) return k.get();
+  return nullptr;
+}
+
+ClassInfo* Program::find(const std::string& name) const {
+  auto it = byName.find(foldName(name));
+  return it == byName.end() ? nullptr : it->second;
+}
+
+int32_t Program::classIndex(ClassInfo* cls) {
+  if (cls->classIndex < 0) {
+    cls->classIndex = int32_t(classTable.size());
+    classTable.push_back(cls);
+  }
+  return cls->classIndex;
+}
+
+} // namespace velt::lang

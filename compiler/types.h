@@ -1,0 +1,138 @@
+/* types.h: what the checker knows about a project: value types, classes (the application's and the
+** built-in ones), their fields, methods and properties, module globals and constants. Built once
+** from the syntax tree by declare(); the code generator reads it and fills in code positions. */
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compiler/ast.h"
+#include "compiler/x86.h"
+
+namespace velt::lang {
+
+struct ClassInfo;
+
+enum class Base : uint8_t { Void, Integer, Single, Double, Boolean, String, Color, Variant, Object, Nil };
+
+/* A value type. Arrays: dims > 0 and the element type in base/cls. Variant is an object of the
+** "Variant" class to the runtime, but converts implicitly. */
+struct Type {
+  Base base = Base::Void;
+  ClassInfo* cls = nullptr;
+  int32_t dims = 0;
+
+  bool isArray() const { return dims > 0; }
+  Type element() const { return {base, cls, 0}; }
+  bool isIntegral() const { return !isArray() && (base == Base::Integer || base == Base::Color); }
+  bool isFloat() const { return !isArray() && (base == Base::Single || base == Base::Double); }
+  bool isNumeric() const { return isIntegral() || isFloat(); }
+  bool isString() const { return !isArray() && base == Base::String; }
+  bool isBoolean() const { return !isArray() && base == Base::Boolean; }
+  /* Held as an object reference: class instances, Variant, Nil. */
+  bool isObject() const { return !isArray() && (base == Base::Object || base == Base::Variant || base == Base::Nil); }
+  /* Bytes in a frame slot, a global or an instance field (arrays are one pointer). */
+  int32_t size() const { return !isArray() && base == Base::Double ? 8 : 4; }
+  bool operator==(const Type&) const = default;
+};
+
+std::string typeName(const Type& t);
+/* The type name with its article, for messages: "an Integer", "a String". */
+std::string aType(const Type& t);
+
+struct ParamInfo {
+  std::string name;
+  Type type;
+  bool byRef = false;
+  bool optional = false;
+  const Expr* defaultValue = nullptr;
+};
+
+struct MethodInfo {
+  std::string name;
+  ClassInfo* owner = nullptr;
+  std::vector<ParamInfo> params;
+  Type result;  // Void for a Sub
+  bool shared = false;  // no Self: module methods and Shared class methods
+  const Method* decl = nullptr;
+  x86::Label label;      // the routine's code
+  int32_t vtableSlot = -1;  // instance methods of classes
+  int32_t interfaceSlot = 0;  // 1-based position in its interface, interfaces only
+  /* Built-in methods and Declare'd routines are called by name. */
+  std::string routine;
+  bool external = false;  // Declare: a library routine ("!" reference)
+};
+
+/* A field of an application class, a module global or a Shared field (kept in the data block). */
+struct FieldInfo {
+  std::string name;
+  Type type;
+  ClassInfo* owner = nullptr;
+  bool global = false;   // module global or Shared field: dataOffset; else instance offset
+  int32_t offset = 0;    // instance byte offset
+  uint32_t dataOffset = 0;
+  const VarDecl* decl = nullptr;
+};
+
+/* A property of a built-in class, read and written through accessor routines. */
+struct PropertyInfo {
+  std::string name;
+  Type type;
+  std::string getter, setter;  // setter empty when read-only
+  int32_t param = 0;
+};
+
+struct ConstInfo {
+  std::string name;
+  Type type;
+  const Expr* value = nullptr;
+  bool resolving = false;  // guards against constants defined through themselves
+};
+
+enum class ClassKind : uint8_t { Module, Class, Interface, BuiltIn };
+
+struct ClassInfo {
+  std::string name;
+  ClassKind kind = ClassKind::Class;
+  const Unit* unit = nullptr;
+  ClassInfo* super = nullptr;
+  std::vector<ClassInfo*> interfaces;
+  int32_t classIndex = -1;  // position in the payload's class table, once used
+  bool creatable = true;
+  int32_t size = 24;  // instance bytes, header included
+  std::vector<std::unique_ptr<FieldInfo>> fields;
+  std::vector<std::unique_ptr<MethodInfo>> methods;
+  std::vector<PropertyInfo> properties;
+  std::vector<std::unique_ptr<ConstInfo>> constants;
+  std::vector<MethodInfo*> vtable;
+  MethodInfo* constructor = nullptr;  // "Constructor" without parameters (the lifecycle hook)
+  MethodInfo* destructor = nullptr;
+  x86::Label initRoutine, finalRoutine;  // what the runtime calls on creation and destruction
+  bool needsInit = false, needsFinal = false;
+
+  bool isA(const ClassInfo* other) const;
+  /* Lookups walk the super classes; names compare without regard to case. */
+  FieldInfo* field(const std::string& n);
+  const PropertyInfo* property(const std::string& n) const;
+  std::vector<MethodInfo*> methodsNamed(const std::string& n);
+  ConstInfo* constant(const std::string& n);
+};
+
+/* Case-insensitive name comparison, as the language compares names. */
+bool sameName(const std::string& a, const std::string& b);
+std::string foldName(const std::string& name);
+
+struct Program {
+  std::vector<std::unique_ptr<ClassInfo>> classes;  // application units first, then built-ins
+  std::map<std::string, ClassInfo*> byName;         // folded names
+  std::vector<ClassInfo*> classTable;               // payload class-table order
+  MethodInfo* main = nullptr;                       // the module method "Main", if any
+
+  ClassInfo* find(const std::string& name) const;
+  /* Gives cls a class-table index on first use. */
+  int32_t classIndex(ClassInfo* cls);
+};
+
+} // namespace velt::lang

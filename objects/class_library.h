@@ -1,0 +1,9 @@
+/* class_library.h: the members of the built-in classes that abi/classlib.def lists, turned into
+** the runtime's property and method records. The same list tells veltc which routine and param
+** implement each member, so the two cannot disagree. */
+#pragma once
+#include "objects/objects.h"
+
+/* Appends the properties and methods the class library lists for cls->className to cls. The
+** records are built once and live as long as the process. */
+void FillClassLibrary(ObjectDefinition* cls);

@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""run_program.py NAME: compiles tests/lang/NAME.velt with veltc into a program and runs it under
+Wine, checking what the program says it must show, written in its comments:
+    // trace: LINE        a line of trace.log, in order
+    // message: LINE      a line of a message box text, in order
+    // exit: N            the exit code (0 when not given)
+    // same-file: A B     files A and B the program wrote begin with the same two lines (the heap
+                          in use and the live objects, as debugDumpObjects writes them)
+Needs VELT_BUILD and VELT_WINE_STATE (set by ctest)."""
+import os
+import subprocess
+import sys
+import tempfile
+
+build = os.environ["VELT_BUILD"]
+state = os.environ["VELT_WINE_STATE"]
+here = os.path.dirname(os.path.abspath(__file__))
+run_sh = os.path.join(os.path.dirname(here), "wine", "run.sh")
+velt_exe = os.path.join(build, "target", "velt.exe")
+
+
+def expectations(path):
+    expect = {"trace": [], "message": [], "exit": 0, "same-file": []}
+    for line in open(path, encoding="latin-1").read().splitlines():
+        text = line.strip()
+        for key in ("trace", "message", "exit", "same-file"):
+            prefix = "// " + key + ":"
+            if text.startswith(prefix):
+                value = text[len(prefix):]
+                value = value[1:] if value.startswith(" ") else value
+                if key == "exit":
+                    expect["exit"] = int(value)
+                elif key == "same-file":
+                    expect[key].append(value.split())
+                else:
+                    expect[key].append(value)
+    return expect
+
+
+def lines_of(path):
+    if not os.path.exists(path):
+        return []
+    with open(path, "rb") as f:
+        return f.read().decode("latin-1").replace("\r\n", "\n").replace("\r", "\n").splitlines()
+
+
+name = sys.argv[1]
+source = os.path.join(here, name + ".velt")
+expect = expectations(source)
+with tempfile.TemporaryDirectory(prefix="velt-lang-" + name + "-") as work:
+    program = os.path.join(work, name + ".exe")
+    built = subprocess.run([os.path.join(build, "veltc"), "build", source, "-o", program, "--runtime", velt_exe],
+                           capture_output=True, text=True)
+    if built.returncode != 0:
+        print("veltc build failed:\n" + built.stdout + built.stderr)
+        sys.exit(1)
+    log = os.path.join(work, "messages.log")
+    env = dict(os.environ, VELT_MSGBOX_LOG=log)
+    code = subprocess.run([run_sh, state, os.path.basename(program)], cwd=work, env=env).returncode
+    problems = []
+    if code != expect["exit"]:
+        problems.append("exit code %d, expected %d" % (code, expect["exit"]))
+    got = lines_of(os.path.join(work, "trace.log"))
+    if got != expect["trace"]:
+        problems.append("trace.log differs:\n  got      %r\n  expected %r" % (got, expect["trace"]))
+    messages = lines_of(log)
+    if messages != expect["message"]:
+        problems.append("messages %r, expected %r" % (messages, expect["message"]))
+    for first, second in expect["same-file"]:
+        a, b = lines_of(os.path.join(work, first))[:2], lines_of(os.path.join(work, second))[:2]
+        if len(a) < 2 or a != b:
+            problems.append("%s %r and %s %r differ" % (first, a, second, b))
+    print("%s: %s" % (name, "ok" if not problems else "FAILED"))
+    for p in problems:
+        print("  " + p)
+    sys.exit(1 if problems else 0)
