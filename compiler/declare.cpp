@@ -25,25 +25,16 @@ Type letterType(char c, Program& program) {
 }
 
 void addBuiltIns(Program& program) {
-  auto add = [&](const char* name, const char* super, int32_t size, bool creatable) {
+  for (const classlib::Class& c : classlib::kClasses) {
     auto cls = std::make_unique<ClassInfo>();
-    cls->name = name;
+    cls->name = std::string(c.name);
     cls->kind = ClassKind::BuiltIn;
-    cls->size = size;
-    cls->creatable = creatable;
-    cls->super = std::string(super) == "none" ? nullptr : program.find(super);
-    program.byName[foldName(name)] = cls.get();
+    cls->size = c.size;
+    cls->creatable = c.creatable;
+    cls->super = c.super == "none" ? nullptr : program.find(std::string(c.super));
+    program.byName[foldName(cls->name)] = cls.get();
     program.classes.push_back(std::move(cls));
-  };
-#define VELT_CLASS(name, super, size, creatable) add(#name, #super, size, creatable);
-#define VELT_PROPERTY(cls, name, type, getter, setter, param)
-#define VELT_READONLY_PROPERTY(cls, name, type, getter, param)
-#define VELT_METHOD(cls, name, result, routine, params)
-#include "abi/classlib.def"
-#undef VELT_CLASS
-#undef VELT_PROPERTY
-#undef VELT_READONLY_PROPERTY
-#undef VELT_METHOD
+  }
 
   auto property = [&](const char* cls, const char* name, char type, const char* getter, const char* setter,
                       int32_t param) {

@@ -117,3 +117,17 @@ void FillClassLibrary(ObjectDefinition* cls) {
   }
   if (!methods.empty()) FillMethods(cls, methods.data(), int32_t(methods.size()));
 }
+
+void DefineLibraryClass(ObjectDefinition* cls, const char* name) {
+  const velt::classlib::Class* c = velt::classlib::find(name);
+  if (!c) return;
+  cls->nTypeType = kClassType;
+  cls->className = name;
+  cls->objectSize = c->size;
+  cls->generation = -1;
+  cls->bExternal = 1;
+  cls->bExternalCreatable = c->creatable;
+  FillClassLibrary(cls);
+  registerDefinition(cls);
+  addIntrinsicClass(cls);
+}

@@ -7,3 +7,7 @@
 /* Appends the properties and methods the class library lists for cls->className to cls. The
 ** records are built once and live as long as the process. */
 void FillClassLibrary(ObjectDefinition* cls);
+
+/* Makes cls the built-in class `name` of the class library: its size, whether the application
+** may create instances, its members; then registers it as an intrinsic class. */
+void DefineLibraryClass(ObjectDefinition* cls, const char* name);

@@ -56,16 +56,8 @@ void CreateCollectionClass() {
   static bool created = false;
   if (created) return;
   created = true;
-  collectionClass.nTypeType = kClassType;
-  collectionClass.className = "Collection";
-  collectionClass.objectSize = kCollectionObjectSize;
-  collectionClass.generation = -1;
-  collectionClass.bExternal = 1;
-  collectionClass.bExternalCreatable = 1;
   collectionClass.destructor = collectionDestructor;
-  FillClassLibrary(&collectionClass);
-  registerDefinition(&collectionClass);
-  addIntrinsicClass(&collectionClass);
+  DefineLibraryClass(&collectionClass, "Collection");
 }
 
 namespace velt {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "abi/classlib.h"
 #include "library/array.h"
 #include "library/strings.h"
 #include "objects/objects.h"
@@ -19,7 +20,7 @@ struct CollectionItem {
 struct CollectionObject : ObjectBase {
   velt::Array* elements;
 };
-inline constexpr int32_t kCollectionObjectSize = 28;
+inline constexpr int32_t kCollectionObjectSize = velt::classlib::find("Collection")->size;
 static_assert(sizeof(void*) != 4 || sizeof(CollectionObject) == kCollectionObjectSize,
               "the instance layout of \"Collection\"");
 

@@ -42,15 +42,7 @@ void CreateDateClass() {
   static bool created = false;
   if (created) return;
   created = true;
-  dateClass.nTypeType = kClassType;
-  dateClass.className = "Date";
-  dateClass.objectSize = kDateObjectSize;
-  dateClass.generation = -1;
-  dateClass.bExternal = 1;
-  dateClass.bExternalCreatable = 1;
-  FillClassLibrary(&dateClass);
-  registerDefinition(&dateClass);
-  addIntrinsicClass(&dateClass);
+  DefineLibraryClass(&dateClass, "Date");
 }
 
 void AutoInitDate(DateObject* date) {

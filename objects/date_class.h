@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "abi/classlib.h"
 #include "objects/objects.h"
 
 /* Instance layout shared with compiled code. ft is the local time in 100 ns ticks since
@@ -13,7 +14,7 @@ struct DateObject : ObjectBase {
   uint32_t dwHighDateTime;
   uint8_t bInited;
 };
-inline constexpr int32_t kDateObjectSize = 36;
+inline constexpr int32_t kDateObjectSize = velt::classlib::find("Date")->size;
 /* 24 header bytes, 9 of the Date's own and padding to 4-byte alignment: the size pins the layout. */
 static_assert(sizeof(void*) != 4 || (alignof(DateObject) == 4 && sizeof(DateObject) == kDateObjectSize),
               "compiled code and other classes rely on the Date layout");

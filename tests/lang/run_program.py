@@ -12,10 +12,12 @@ import subprocess
 import sys
 import tempfile
 
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(here), "wine"))
+from harness import check_run, lines_of  # noqa: E402
+
 build = os.environ["VELT_BUILD"]
 state = os.environ["VELT_WINE_STATE"]
-here = os.path.dirname(os.path.abspath(__file__))
-run_sh = os.path.join(os.path.dirname(here), "wine", "run.sh")
 velt_exe = os.path.join(build, "target", "velt.exe")
 
 
@@ -37,13 +39,6 @@ def expectations(path):
     return expect
 
 
-def lines_of(path):
-    if not os.path.exists(path):
-        return []
-    with open(path, "rb") as f:
-        return f.read().decode("latin-1").replace("\r\n", "\n").replace("\r", "\n").splitlines()
-
-
 name = sys.argv[1]
 source = os.path.join(here, name + ".velt")
 expect = expectations(source)
@@ -54,18 +49,7 @@ with tempfile.TemporaryDirectory(prefix="velt-lang-" + name + "-") as work:
     if built.returncode != 0:
         print("veltc build failed:\n" + built.stdout + built.stderr)
         sys.exit(1)
-    log = os.path.join(work, "messages.log")
-    env = dict(os.environ, VELT_MSGBOX_LOG=log)
-    code = subprocess.run([run_sh, state, os.path.basename(program)], cwd=work, env=env).returncode
-    problems = []
-    if code != expect["exit"]:
-        problems.append("exit code %d, expected %d" % (code, expect["exit"]))
-    got = lines_of(os.path.join(work, "trace.log"))
-    if got != expect["trace"]:
-        problems.append("trace.log differs:\n  got      %r\n  expected %r" % (got, expect["trace"]))
-    messages = lines_of(log)
-    if messages != expect["message"]:
-        problems.append("messages %r, expected %r" % (messages, expect["message"]))
+    problems = check_run(state, program, work, expect)
     for first, second in expect["same-file"]:
         a, b = lines_of(os.path.join(work, first))[:2], lines_of(os.path.join(work, second))[:2]
         if len(a) < 2 or a != b:

@@ -8,10 +8,11 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "wine"))
+from harness import check_run  # noqa: E402
+
 build = os.environ["VELT_BUILD"]
 state = os.environ["VELT_WINE_STATE"]
-source = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-run_sh = os.path.join(source, "tests", "wine", "run.sh")
 velt_exe = os.path.join(build, "target", "velt.exe")
 
 
@@ -26,13 +27,6 @@ def read_expect(path):
         else:
             expect[key].append(rest)
     return expect
-
-
-def lines_of(path):
-    if not os.path.exists(path):
-        return []
-    with open(path, "rb") as f:
-        return f.read().decode("latin-1").replace("\r\n", "\n").splitlines()
 
 
 def run(name, mode, payload_dir, work):
@@ -53,19 +47,7 @@ def run(name, mode, payload_dir, work):
                 f.truncate(os.path.getsize(program) - expect["truncate"])
         elif listing.returncode != 0 or "code relocations:" not in listing.stdout:
             return ["veltc dump failed on the packed program:\n" + listing.stdout + listing.stderr]
-    log = os.path.join(work, "messages.log")
-    env = dict(os.environ, VELT_MSGBOX_LOG=log)
-    code = subprocess.run([run_sh, state, os.path.basename(program)], cwd=work, env=env).returncode
-    problems = []
-    if code != expect["exit"]:
-        problems.append("exit code %d, expected %d" % (code, expect["exit"]))
-    got_trace = lines_of(os.path.join(work, "trace.log"))
-    if got_trace != expect["trace"]:
-        problems.append("trace.log %r, expected %r" % (got_trace, expect["trace"]))
-    got_messages = lines_of(log)
-    if got_messages != expect["message"]:
-        problems.append("messages %r, expected %r" % (got_messages, expect["message"]))
-    return problems
+    return check_run(state, program, work, expect)
 
 
 name = sys.argv[1]

@@ -1,0 +1,32 @@
+"""harness.py: what the Wine test runners share: running one program under the fixture with its
+message boxes logged instead of shown, and checking its exit code, trace.log and messages against
+what was expected ({"exit": N, "trace": [lines], "message": [lines]})."""
+import os
+import subprocess
+
+RUN_SH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "run.sh")
+
+
+def lines_of(path):
+    """The lines of a file the program wrote (CR LF or CR ends a line); none when it is missing."""
+    if not os.path.exists(path):
+        return []
+    with open(path, "rb") as f:
+        return f.read().decode("latin-1").replace("\r\n", "\n").replace("\r", "\n").splitlines()
+
+
+def check_run(state, program, work, expect):
+    """Runs program (a file in work) there; returns the list of differences from expect."""
+    log = os.path.join(work, "messages.log")
+    env = dict(os.environ, VELT_MSGBOX_LOG=log)
+    code = subprocess.run([RUN_SH, state, os.path.basename(program)], cwd=work, env=env).returncode
+    problems = []
+    if code != expect["exit"]:
+        problems.append("exit code %d, expected %d" % (code, expect["exit"]))
+    got = lines_of(os.path.join(work, "trace.log"))
+    if got != expect["trace"]:
+        problems.append("trace.log differs:\n  got      %r\n  expected %r" % (got, expect["trace"]))
+    messages = lines_of(log)
+    if messages != expect["message"]:
+        problems.append("messages %r, expected %r" % (messages, expect["message"]))
+    return problems
