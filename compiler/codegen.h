@@ -163,7 +163,6 @@ private:
   Type operate(Op op, Type left, const Expr& right, Pos pos);
   bool simpleInteger(const Expr& e, x86::Reg r);
   Type literalExpr(const Expr& e);
-  Type letterType(char c);
   /* The type an argument will have, worked out without code, to choose among overloads. */
   Type guessType(const Expr& e);
   Type binary(const Expr& e);

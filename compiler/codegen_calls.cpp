@@ -34,18 +34,6 @@ const std::vector<ExprPtr> kNoArgs;
 
 } // namespace
 
-Type CodeGen::letterType(char c) {
-  switch (c) {
-    case 'I': return {Base::Integer};
-    case 'D': return {Base::Double};
-    case 'S': return {Base::String};
-    case 'B': return {Base::Boolean};
-    case 'V': return {Base::Variant, program_.find("Variant")};
-    case 'O': return {Base::Object, program_.find("Object")};
-    default: return {};
-  }
-}
-
 Type CodeGen::call(const Expr& e, bool statement) {
   const Expr* callee = &e;
   const std::vector<ExprPtr>* args = &kNoArgs;
@@ -258,13 +246,13 @@ Type CodeGen::callBuiltin(const std::string& name, const std::vector<ExprPtr>& a
       bytes += 4;
       continue;
     }
-    Type t = letterType(c);
+    Type t = program_.letterType(c);
     exprAs(*args[--arg], t);
     pushValue(t);
     bytes += t.isFloat() ? 8 : 4;
   }
   callRoutine(chosen->routine, bytes);
-  Type result = letterType(chosen->result);
+  Type result = program_.letterType(chosen->result);
   takeResult(result);
   return result;
 }
@@ -372,7 +360,7 @@ Type CodeGen::guessType(const Expr& e) {
         case NameRef::Kind::Methods: return r.methods[0]->result;
         case NameRef::Kind::None:
           for (const Builtin& b : kBuiltins)
-            if (sameName(b.name, callee.text)) return letterType(b.result);
+            if (sameName(b.name, callee.text)) return program_.letterType(b.result);
           return {Base::Integer};
         default: return {Base::Integer};
       }

@@ -12,18 +12,6 @@ namespace velt::lang {
 
 namespace {
 
-Type letterType(char c, Program& program) {
-  switch (c) {
-    case 'I': return {Base::Integer};
-    case 'D': return {Base::Double};
-    case 'S': return {Base::String};
-    case 'B': return {Base::Boolean};
-    case 'V': return {Base::Variant, program.find("Variant")};
-    case 'O': return {Base::Object, program.find("Object")};
-    default: return {Base::Void};
-  }
-}
-
 void addBuiltIns(Program& program) {
   for (const classlib::Class& c : classlib::kClasses) {
     auto cls = std::make_unique<ClassInfo>();
@@ -38,19 +26,19 @@ void addBuiltIns(Program& program) {
 
   auto property = [&](const char* cls, const char* name, char type, const char* getter, const char* setter,
                       int32_t param) {
-    program.find(cls)->properties.push_back({name, letterType(type, program), getter, setter, param});
+    program.find(cls)->properties.push_back({name, program.letterType(type), getter, setter, param});
   };
   auto method = [&](const char* cls, const char* name, char result, const char* routine, const char* params) {
     ClassInfo* owner = program.find(cls);
     auto m = std::make_unique<MethodInfo>();
     m->name = name;
     m->owner = owner;
-    m->result = letterType(result, program);
+    m->result = program.letterType(result);
     m->routine = routine;
     classlib::forEachParam(params, [&](const classlib::Param& p) {
       ParamInfo param;
       param.name = std::string(p.name);
-      param.type = letterType(p.type, program);
+      param.type = program.letterType(p.type);
       param.optional = p.optional;
       m->params.push_back(param);
     });

@@ -72,6 +72,18 @@ ConstInfo* ClassInfo::constant(const std::string& n) {
   return nullptr;
 }
 
+Type Program::letterType(char c) const {
+  switch (c) {
+    case 'I': return {Base::Integer};
+    case 'D': return {Base::Double};
+    case 'S': return {Base::String};
+    case 'B': return {Base::Boolean};
+    case 'V': return {Base::Variant, find("Variant")};
+    case 'O': return {Base::Object, find("Object")};
+    default: return {Base::Void};
+  }
+}
+
 ClassInfo* Program::find(const std::string& name) const {
   auto it = byName.find(foldName(name));
   return it == byName.end() ? nullptr : it->second;

@@ -131,6 +131,9 @@ struct Program {
   MethodInfo* main = nullptr;                       // the module method "Main", if any
 
   ClassInfo* find(const std::string& name) const;
+  /* A type written as one letter in the built-in tables: I Integer, D Double, S String,
+  ** B Boolean, V Variant, O Object, anything else nothing. */
+  Type letterType(char c) const;
   /* Gives cls a class-table index on first use. */
   int32_t classIndex(ClassInfo* cls);
 };
