@@ -1,8 +1,9 @@
 /* sorter.h: the in-place sort behind the array sorts: an iterative quicksort over the indexes
-** 0 ... n - 1 driven by a comparison and a swap callback. It is not stable; which of two equal
-** elements comes first follows from the steps below, so it is part of the result. */
+** 0 ... n - 1 driven by comparison and swap callbacks. It is not stable; which of two equal
+** elements comes first follows from the steps below. */
 #pragma once
 #include <cstdint>
+#include <utility>
 
 #include "library/array.h"
 
@@ -11,14 +12,16 @@ namespace velt {
 /* A range longer than this is partitioned; a shorter one is finished by selection. */
 inline constexpr int32_t kSorterSelectionLimit = 5;
 
-/* Sorts the indexes 0 ... n - 1 by before(i, j) (element i may go before element j) with
-** swap(i, j). A range of more than five elements: its middle element is swapped to the front as
-** the pivot, every element e with before(e, pivot) is moved to the front part, the pivot goes
-** between the parts, the right part is pushed on a heap-allocated stack of pending ranges and the
-** left part is sorted next. A range of at most five: its largest element (the last candidate m
-** with before(largest so far, m)) is swapped to its end, repeatedly. */
-template <class Before, class Swap>
-void sorter(int32_t n, Before before, Swap swap) {
+/* Sorts the indexes 0 ... n - 1 with swap(i, j). compare(i, j) orders two elements (negative,
+** zero, positive); before(i, j) says element i may go before element j. A range of more than five
+** elements: its middle element is swapped to the front as the pivot and the range is split in
+** three, the elements below the pivot, those equal to it and those above it; the smaller outer
+** part is sorted next and the larger pushed on a heap-allocated stack of pending ranges, so equal
+** elements cost one pass and the stack stays logarithmic. A range of at most five: its largest
+** element (the last candidate m with before(largest so far, m)) is swapped to its end,
+** repeatedly. */
+template <class Compare, class Before, class Swap>
+void sorter(int32_t n, Compare compare, Before before, Swap swap) {
   struct Range {
     int32_t lo, hi;
   };
@@ -27,12 +30,17 @@ void sorter(int32_t n, Before before, Swap swap) {
   for (;;) {
     while (hi - lo + 1 > kSorterSelectionLimit) {
       swap(lo, lo + (hi - lo) / 2);
-      int32_t last = lo;
-      for (int32_t i = lo + 1; i <= hi; ++i)
-        if (before(i, lo)) swap(++last, i);
-      swap(lo, last);
-      pending.AppendItem(Range{last + 1, hi});
-      hi = last - 1;
+      int32_t below = lo, i = lo + 1, above = hi;  // [below, i) hold elements equal to the pivot
+      while (i <= above) {
+        int32_t c = compare(i, below);
+        if (c < 0) swap(below++, i++);
+        else if (c > 0) swap(i, above--);
+        else ++i;
+      }
+      Range left{lo, below - 1}, right{above + 1, hi};
+      if (left.hi - left.lo > right.hi - right.lo) std::swap(left, right);
+      pending.AppendItem(right);
+      lo = left.lo, hi = left.hi;
     }
     for (int32_t end = hi; end > lo; --end) {
       int32_t largest = lo;

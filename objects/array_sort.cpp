@@ -1,6 +1,5 @@
 /* array_sort.cpp: the sort routines of one-dimensional arrays (see runtime_array.h). Single, Double
-** and String go through sorter, whose order of equal elements is observable (0.0 and -0.0, texts the
-** locale finds equal); equal integers are not, so Integer takes an O(n log n) sort of any kind. */
+** and String go through sorter; equal integers cannot be told apart, so Integer takes std::sort. */
 #include <algorithm>
 #include <utility>
 
@@ -23,13 +22,20 @@ T* sortableElements(RuntimeArray* a, int32_t* count) {
   return e.Elements<T>();
 }
 
-template <class T, class Before>
-void sortWith(RuntimeArray* a, Before before) {
+/* compare(x, y) orders two elements; before(x, y) is the order the short ranges select by. */
+template <class T, class Compare, class Before>
+void sortWith(RuntimeArray* a, Compare compare, Before before) {
   int32_t n = 0;
   T* v = sortableElements<T>(a, &n);
   if (!v) return;
-  sorter(n, [&](int32_t i, int32_t j) { return before(v[i], v[j]); },
+  sorter(n, [&](int32_t i, int32_t j) { return compare(v[i], v[j]); },
+         [&](int32_t i, int32_t j) { return before(v[i], v[j]); },
          [&](int32_t i, int32_t j) { std::swap(v[i], v[j]); });
+}
+
+template <class T>
+int32_t numeric(T x, T y) {
+  return x < y ? -1 : y < x ? 1 : 0;
 }
 
 } // namespace
@@ -44,15 +50,17 @@ void VELT_CDECL RuntimeIntArraySort(RuntimeArray* a) {
 }
 
 void VELT_CDECL RuntimeSingleArraySort(RuntimeArray* a) {
-  velt::sortWith<float>(a, [](float x, float y) { return x <= y; });
+  velt::sortWith<float>(a, velt::numeric<float>, [](float x, float y) { return x <= y; });
 }
 
 void VELT_CDECL RuntimeDoubleArraySort(RuntimeArray* a) {
-  velt::sortWith<double>(a, [](double x, double y) { return x <= y; });
+  velt::sortWith<double>(a, velt::numeric<double>, [](double x, double y) { return x <= y; });
 }
 
 void VELT_CDECL RuntimeStringArraySort(RuntimeArray* a) {
-  velt::sortWith<stringStorage*>(a, [](stringStorage* x, stringStorage* y) { return StringStrCompare(x, y, 1) < 0; });
+  velt::sortWith<stringStorage*>(
+      a, [](stringStorage* x, stringStorage* y) { return StringStrCompare(x, y, 1); },
+      [](stringStorage* x, stringStorage* y) { return StringStrCompare(x, y, 1) < 0; });
 }
 
 } // extern "C"

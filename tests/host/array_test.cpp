@@ -145,7 +145,11 @@ TEST(Array, WideningKeepsEachElementsBytes) {
 /* Sorts v with sorter under before, the way the array routines drive it. */
 template <class T, class Before>
 void sortWith(std::vector<T>& v, Before before) {
-  velt::sorter(int32_t(v.size()), [&](int32_t i, int32_t j) { return before(v[i], v[j]); },
+  auto compare = [&](int32_t i, int32_t j) {
+    bool forward = before(v[i], v[j]), backward = before(v[j], v[i]);
+    return forward == backward ? 0 : forward ? -1 : 1;
+  };
+  velt::sorter(int32_t(v.size()), compare, [&](int32_t i, int32_t j) { return before(v[i], v[j]); },
                [&](int32_t i, int32_t j) { std::swap(v[i], v[j]); });
 }
 
@@ -181,6 +185,19 @@ TEST(Sorter, LargeRandomInputAgainstStdSort) {
   std::sort(expected.begin(), expected.end());
   sortWith(v, [](double a, double b) { return a <= b; });
   EXPECT_EQ(v, expected);
+}
+
+/* Many equal values are one pass each: half a million values drawn from three, and all equal. */
+TEST(Sorter, ManyEqualValuesSortInLinearithmicTime) {
+  std::mt19937 random(3);
+  std::vector<double> few(500000), same(500000, 2.5);
+  for (auto& x : few) x = double(random() % 3);
+  for (std::vector<double>* v : {&few, &same}) {
+    std::vector<double> expected = *v;
+    std::sort(expected.begin(), expected.end());
+    sortWith(*v, [](double a, double b) { return a <= b; });
+    EXPECT_EQ(*v, expected);
+  }
 }
 
 /* Which of two equal elements comes first is part of the result: in a short range the largest
