@@ -182,6 +182,9 @@ private:
   MethodInfo* pickOverload(const std::vector<MethodInfo*>& candidates, const std::vector<ExprPtr>& args, Pos pos,
                            const std::string& name);
   void nilCheck();
+  void holdReference(const Type& t);
+  bool mayCall(const Expr& e);
+  bool anyCalls(const std::vector<ExprPtr>& args, size_t from, size_t to);
   /* The object an expression names as a class or module (for Shared members), or null. */
   ClassInfo* namedClass(const Expr& e);
 

@@ -164,6 +164,7 @@ void CodeGen::pushArgs(const std::vector<ParamInfo>& params, const std::vector<E
         continue;
       }
       exprAs(a, p.type);
+      if (i > 0 && anyCalls(args, 0, std::min(i, args.size()))) holdReference(p.type);
     } else if (!p.optional) {
       diags_.error(pos, "the argument '" + p.name + "' is missing");
       continue;
@@ -248,6 +249,7 @@ Type CodeGen::callBuiltin(const std::string& name, const std::vector<ExprPtr>& a
     }
     Type t = program_.letterType(c);
     exprAs(*args[--arg], t);
+    if (arg > 0 && anyCalls(args, 0, arg)) holdReference(t);
     pushValue(t);
     bytes += t.isFloat() ? 8 : 4;
   }

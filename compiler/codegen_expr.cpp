@@ -248,6 +248,39 @@ void CodeGen::pushValue(const Type& t) {
   }
 }
 
+/* A string or object in EAX that is about to wait while code that may call runs gets a reference
+** of its own, parked in a temporary: the code could otherwise release the variable it came from. */
+void CodeGen::holdReference(const Type& t) {
+  if (!t.isString() && !t.isObject()) return;
+  e_.pushReg(EAX);
+  callNoMarker(t.isString() ? "RuntimeLockString" : "RuntimeLockObject", 0);
+  e_.popReg(EAX);
+  park(t.isString() ? stringTemp() : objectTemp(), t.isString());
+}
+
+/* Whether evaluating e may call a routine of the program (a method, a property getter, New). */
+bool CodeGen::mayCall(const Expr& e) {
+  switch (e.kind) {
+    case ExprKind::Call:
+    case ExprKind::Member:
+    case ExprKind::New: return true;
+    case ExprKind::Name: {
+      NameRef r = lookup(e.text);
+      return r.kind == NameRef::Kind::Methods || r.kind == NameRef::Kind::None || r.kind == NameRef::Kind::Property;
+    }
+    default:
+      for (const Expr* child : {e.object.get(), e.left.get(), e.right.get()})
+        if (child && mayCall(*child)) return true;
+      return false;
+  }
+}
+
+bool CodeGen::anyCalls(const std::vector<ExprPtr>& args, size_t from, size_t to) {
+  for (size_t i = from; i < to && i < args.size(); ++i)
+    if (mayCall(*args[i])) return true;
+  return false;
+}
+
 void CodeGen::nilCheck() {
   Label ok;
   e_.alu(0x85, EAX, EAX);
@@ -331,6 +364,7 @@ bool CodeGen::simpleInteger(const Expr& e, Reg r) {
 /* The left operand is in EAX or ST0, of type l. */
 Type CodeGen::operate(Op op, Type l, const Expr& right, Pos pos) {
   if (l.isIntegral() && op != Op::Div && op != Op::Concat && simpleInteger(right, ECX)) return integerOp(op, pos);
+  if (l.isString() && mayCall(right)) holdReference(l);
   if (l.isFloat() || (l.isIntegral() && (op == Op::Div))) {
     if (l.isIntegral()) convert(l, kDouble, pos), l = kDouble;
     pushValue(kDouble);
