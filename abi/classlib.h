@@ -38,13 +38,13 @@ struct Param {
   bool optional;
 };
 
-/* Calls f(Param) for each parameter of spec, in order. */
+/* Calls f(Param) for each parameter of the list, in order. */
 template <class F>
-void forEachParam(std::string_view spec, F f) {
-  while (!spec.empty()) {
-    size_t comma = spec.find(',');
-    std::string_view item = spec.substr(0, comma);
-    spec = comma == std::string_view::npos ? std::string_view() : spec.substr(comma + 1);
+void forEachParam(std::string_view list, F f) {
+  while (!list.empty()) {
+    size_t comma = list.find(',');
+    std::string_view item = list.substr(0, comma);
+    list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
     size_t colon = item.find(':');
     bool optional = !item.empty() && item.back() == '?';
     char type = colon != std::string_view::npos && colon + 1 < item.size() ? item[colon + 1] : 'v';
