@@ -59,7 +59,7 @@ template bool removeElement<ObjectBase*>(RuntimeArray*, int32_t);
 extern "C" {
 
 void VELT_CDECL RuntimeIntArrayAppend(RuntimeArray* a, int32_t value) { velt::append(a, value); }
-void VELT_CDECL RuntimeSingleArrayAppend(RuntimeArray* a, float value) { velt::append(a, value); }
+void VELT_CDECL RuntimeSingleArrayAppend(RuntimeArray* a, double value) { velt::append(a, float(value)); }
 void VELT_CDECL RuntimeDoubleArrayAppend(RuntimeArray* a, double value) { velt::append(a, value); }
 void VELT_CDECL RuntimeStringArrayAppend(RuntimeArray* a, stringStorage* value) { velt::append(a, value); }
 void VELT_CDECL RuntimeObjectArrayAppend(RuntimeArray* a, ObjectBase* value) { velt::append(a, value); }

@@ -41,7 +41,9 @@ ObjectBase* VELT_CDECL RuntimeDirectReadObjectArray(RuntimeArray* a, int32_t i) 
 }
 
 void VELT_CDECL RuntimeDirectWriteIntArray(RuntimeArray* a, int32_t i, int32_t v) { check(velt::writeDirect(a, i, v)); }
-void VELT_CDECL RuntimeDirectWriteSingleArray(RuntimeArray* a, int32_t i, float v) { check(velt::writeDirect(a, i, v)); }
+void VELT_CDECL RuntimeDirectWriteSingleArray(RuntimeArray* a, int32_t i, double v) {
+  check(velt::writeDirect(a, i, float(v)));
+}
 void VELT_CDECL RuntimeDirectWriteDoubleArray(RuntimeArray* a, int32_t i, double v) { check(velt::writeDirect(a, i, v)); }
 void VELT_CDECL RuntimeDirectWriteStringArray(RuntimeArray* a, int32_t i, stringStorage* v) {
   check(velt::writeDirect(a, i, v));
@@ -62,7 +64,7 @@ stringStorage* VELT_CDECL RuntimeReadStringArray(RuntimeArray* a, int32_t i) { r
 ObjectBase* VELT_CDECL RuntimeReadObjectArray(RuntimeArray* a, int32_t i) { return accessRead<ObjectBase*>(a, i); }
 
 void VELT_CDECL RuntimeWriteIntArray(RuntimeArray* a, int32_t i, int32_t v) { check(velt::writeAccess(a, i, v)); }
-void VELT_CDECL RuntimeWriteSingleArray(RuntimeArray* a, int32_t i, float v) { check(velt::writeAccess(a, i, v)); }
+void VELT_CDECL RuntimeWriteSingleArray(RuntimeArray* a, int32_t i, double v) { check(velt::writeAccess(a, i, float(v))); }
 void VELT_CDECL RuntimeWriteDoubleArray(RuntimeArray* a, int32_t i, double v) { check(velt::writeAccess(a, i, v)); }
 void VELT_CDECL RuntimeWriteStringArray(RuntimeArray* a, int32_t i, stringStorage* v) {
   check(velt::writeAccess(a, i, v));
@@ -70,7 +72,9 @@ void VELT_CDECL RuntimeWriteStringArray(RuntimeArray* a, int32_t i, stringStorag
 void VELT_CDECL RuntimeWriteObjectArray(RuntimeArray* a, int32_t i, ObjectBase* v) { check(velt::writeAccess(a, i, v)); }
 
 void VELT_CDECL RuntimeIntArrayInsert(RuntimeArray* a, int32_t i, int32_t v) { check(velt::insertElement(a, i, v)); }
-void VELT_CDECL RuntimeSingleArrayInsert(RuntimeArray* a, int32_t i, float v) { check(velt::insertElement(a, i, v)); }
+void VELT_CDECL RuntimeSingleArrayInsert(RuntimeArray* a, int32_t i, double v) {
+  check(velt::insertElement(a, i, float(v)));
+}
 void VELT_CDECL RuntimeDoubleArrayInsert(RuntimeArray* a, int32_t i, double v) { check(velt::insertElement(a, i, v)); }
 void VELT_CDECL RuntimeStringArrayInsert(RuntimeArray* a, int32_t i, stringStorage* v) {
   check(velt::insertElement(a, i, v));

@@ -60,6 +60,9 @@ int32_t VELT_CDECL RuntimeArrayCreateAddIndex(RuntimeArray* a, int32_t lo, int32
 /* The upper bound of the first dimension; -1 for an array without dimensions. */
 int32_t VELT_CDECL RuntimeUBound(RuntimeArray* a);
 
+/* Single values come in as Doubles, as every Single crosses the routine interface, and are
+** narrowed when stored. */
+
 /* One-dimensional access, index 0 ... bound. A write at or beyond the count first grows the
 ** storage to min(bound + 1, index + 16) elements. */
 int32_t VELT_CDECL RuntimeDirectReadIntArray(RuntimeArray* a, int32_t index);
@@ -68,7 +71,7 @@ double VELT_CDECL RuntimeDirectReadDoubleArray(RuntimeArray* a, int32_t index);
 stringStorage* VELT_CDECL RuntimeDirectReadStringArray(RuntimeArray* a, int32_t index);
 ObjectBase* VELT_CDECL RuntimeDirectReadObjectArray(RuntimeArray* a, int32_t index);
 void VELT_CDECL RuntimeDirectWriteIntArray(RuntimeArray* a, int32_t index, int32_t value);
-void VELT_CDECL RuntimeDirectWriteSingleArray(RuntimeArray* a, int32_t index, float value);
+void VELT_CDECL RuntimeDirectWriteSingleArray(RuntimeArray* a, int32_t index, double value);
 void VELT_CDECL RuntimeDirectWriteDoubleArray(RuntimeArray* a, int32_t index, double value);
 void VELT_CDECL RuntimeDirectWriteStringArray(RuntimeArray* a, int32_t index, stringStorage* value);
 void VELT_CDECL RuntimeDirectWriteObjectArray(RuntimeArray* a, int32_t index, ObjectBase* value);
@@ -85,20 +88,20 @@ double VELT_CDECL RuntimeReadDoubleArray(RuntimeArray* a, int32_t index);
 stringStorage* VELT_CDECL RuntimeReadStringArray(RuntimeArray* a, int32_t index);
 ObjectBase* VELT_CDECL RuntimeReadObjectArray(RuntimeArray* a, int32_t index);
 void VELT_CDECL RuntimeWriteIntArray(RuntimeArray* a, int32_t index, int32_t value);
-void VELT_CDECL RuntimeWriteSingleArray(RuntimeArray* a, int32_t index, float value);
+void VELT_CDECL RuntimeWriteSingleArray(RuntimeArray* a, int32_t index, double value);
 void VELT_CDECL RuntimeWriteDoubleArray(RuntimeArray* a, int32_t index, double value);
 void VELT_CDECL RuntimeWriteStringArray(RuntimeArray* a, int32_t index, stringStorage* value);
 void VELT_CDECL RuntimeWriteObjectArray(RuntimeArray* a, int32_t index, ObjectBase* value);
 
 /* bound + 1, the storage grown to bound + 1 elements, the value stored last. */
 void VELT_CDECL RuntimeIntArrayAppend(RuntimeArray* a, int32_t value);
-void VELT_CDECL RuntimeSingleArrayAppend(RuntimeArray* a, float value);
+void VELT_CDECL RuntimeSingleArrayAppend(RuntimeArray* a, double value);
 void VELT_CDECL RuntimeDoubleArrayAppend(RuntimeArray* a, double value);
 void VELT_CDECL RuntimeStringArrayAppend(RuntimeArray* a, stringStorage* value);
 void VELT_CDECL RuntimeObjectArrayAppend(RuntimeArray* a, ObjectBase* value);
 /* index 0 ... bound; bound + 1; later elements move up. */
 void VELT_CDECL RuntimeIntArrayInsert(RuntimeArray* a, int32_t index, int32_t value);
-void VELT_CDECL RuntimeSingleArrayInsert(RuntimeArray* a, int32_t index, float value);
+void VELT_CDECL RuntimeSingleArrayInsert(RuntimeArray* a, int32_t index, double value);
 void VELT_CDECL RuntimeDoubleArrayInsert(RuntimeArray* a, int32_t index, double value);
 void VELT_CDECL RuntimeStringArrayInsert(RuntimeArray* a, int32_t index, stringStorage* value);
 void VELT_CDECL RuntimeObjectArrayInsert(RuntimeArray* a, int32_t index, ObjectBase* value);
