@@ -166,7 +166,6 @@ private:
   /* The type an argument will have, worked out without code, to choose among overloads. */
   Type guessType(const Expr& e);
   Type binary(const Expr& e);
-  Type compare(const Expr& e, Type l, Type r);
   Type logical(const Expr& e);
   Type unary(const Expr& e);
   Type newObject(const Expr& e);

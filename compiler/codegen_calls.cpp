@@ -269,7 +269,8 @@ Type CodeGen::arrayMethod(const Target& array, const std::string& name, const st
     return false;
   };
   bool oneDim = array.type.dims == 1;
-  if (sameName(name, "Ubound") && need(0)) {
+  if (sameName(name, "Ubound")) {
+    if (!need(0)) return {};
     e_.push(at(EBP, array.slot));
     callRoutine("RuntimeUBound", 4);
     return {Base::Integer};
@@ -278,32 +279,35 @@ Type CodeGen::arrayMethod(const Target& array, const std::string& name, const st
     diags_.error(pos, "'" + name + "' works on one-dimensional arrays");
     return {};
   }
-  if (sameName(name, "Append") && need(1)) {
+  if (sameName(name, "Append")) {
+    if (!need(1)) return {};
     exprAs(*args[0], element);
     pushValue(element);
     e_.push(at(EBP, array.slot));
     callRoutine("Runtime" + kind + "ArrayAppend", element.isFloat() ? 12 : 8);
-  } else if (sameName(name, "Insert") && need(2)) {
+  } else if (sameName(name, "Insert")) {
+    if (!need(2)) return {};
     exprAs(*args[1], element);
     pushValue(element);
     exprAs(*args[0], {Base::Integer});
     e_.pushReg(EAX);
     e_.push(at(EBP, array.slot));
     callRoutine("Runtime" + kind + "ArrayInsert", element.isFloat() ? 16 : 12);
-  } else if (sameName(name, "Remove") && need(1)) {
+  } else if (sameName(name, "Remove")) {
+    if (!need(1)) return {};
     exprAs(*args[0], {Base::Integer});
     e_.pushReg(EAX);
     e_.push(at(EBP, array.slot));
     callRoutine("Runtime" + std::string(element.isString() || element.isObject() ? kind : "Int") + "ArrayRemove", 8);
-  } else if (sameName(name, "Sort") && need(0)) {
+  } else if (sameName(name, "Sort")) {
+    if (!need(0)) return {};
     if (element.isObject() || element.isBoolean()) {
       diags_.error(pos, "arrays of " + typeName(element) + " cannot be sorted");
       return {};
     }
     e_.push(at(EBP, array.slot));
     callRoutine("Runtime" + (element.isIntegral() ? std::string("Int") : kind) + "ArraySort", 4);
-  } else if (args.size() == 0 || !(sameName(name, "Append") || sameName(name, "Insert") || sameName(name, "Remove") ||
-                                   sameName(name, "Sort"))) {
+  } else {
     diags_.error(pos, "arrays have no method '" + name + "'");
   }
   return {};

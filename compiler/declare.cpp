@@ -75,28 +75,7 @@ public:
     findMain();
   }
 
-  Type resolve(const TypeRef& ref) {
-    Type t;
-    t.dims = ref.arrayDims;
-    static const std::pair<const char*, Base> simple[] = {
-        {"integer", Base::Integer}, {"single", Base::Single}, {"double", Base::Double},
-        {"boolean", Base::Boolean}, {"string", Base::String}, {"color", Base::Color}};
-    std::string folded = foldName(ref.name);
-    for (auto& [name, base] : simple)
-      if (folded == name) {
-        t.base = base;
-        return t;
-      }
-    ClassInfo* cls = program_.find(ref.name);
-    if (!cls || cls->kind == ClassKind::Module) {
-      diags_.error(ref.pos, "unknown type '" + ref.name + "'");
-      t.base = Base::Integer;
-      return t;
-    }
-    t.base = sameName(cls->name, "Variant") ? Base::Variant : Base::Object;
-    t.cls = cls;
-    return t;
-  }
+  Type resolve(const TypeRef& ref) { return resolveType(ref, program_, diags_); }
 
 private:
   void addUnit(const Unit& unit) {
@@ -266,9 +245,26 @@ private:
 void declare(const Project& project, Program& program, Diagnostics& diags) { Declarer(project, program, diags).run(); }
 
 Type resolveType(const TypeRef& ref, Program& program, Diagnostics& diags) {
-  Project none;
-  Declarer declarer(none, program, diags);
-  return declarer.resolve(ref);
+  Type t;
+  t.dims = ref.arrayDims;
+  static const std::pair<const char*, Base> simple[] = {
+      {"integer", Base::Integer}, {"single", Base::Single}, {"double", Base::Double},
+      {"boolean", Base::Boolean}, {"string", Base::String}, {"color", Base::Color}};
+  std::string folded = foldName(ref.name);
+  for (auto& [name, base] : simple)
+    if (folded == name) {
+      t.base = base;
+      return t;
+    }
+  ClassInfo* cls = program.find(ref.name);
+  if (!cls || cls->kind == ClassKind::Module) {
+    diags.error(ref.pos, "unknown type '" + ref.name + "'");
+    t.base = Base::Integer;
+    return t;
+  }
+  t.base = sameName(cls->name, "Variant") ? Base::Variant : Base::Object;
+  t.cls = cls;
+  return t;
 }
 
 } // namespace velt::lang

@@ -18,6 +18,7 @@
 #include "objects/message_box.h"
 #include "platform/charset.h"
 #include "platform/charset_1252.h"
+#include "tests/host/string_values.h"
 
 namespace {
 
@@ -27,22 +28,8 @@ namespace {
   GTEST_SKIP() << "needs the en-US user locale (0x409) and ANSI code page 1252; this system has "   \
                << std::hex << GetUserDefaultLCID() << " and code page " << std::dec << GetACP()
 
-/* A storage for text, released when the holder goes away; * borrows it. */
-struct Text {
-  velt::string s;
-  explicit Text(const std::string& text) { s.ConstructFromBuffer(text.data(), int32_t(text.size())); }
-  stringStorage* operator*() const {
-    stringStorage* p = s.ExtractStringStorage();
-    RuntimeUnlockString(p);
-    return p;
-  }
-};
-
-std::string take(stringStorage* result) {
-  std::string text(velt::stringText(result), velt::stringLength(result));
-  RuntimeUnlockString(result);
-  return text;
-}
+using velt_test::take;
+using velt_test::Text;
 
 TEST(StringCharset, Windows1252ModelIsTheSystemsOwn) {
   REQUIRE_EN_US_1252();
