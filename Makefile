@@ -3,6 +3,9 @@
 BUILD ?= build
 JOBS ?= 2
 CTEST_ARGS ?=
+# ccache: one cache for every clone of the tree (paths taken relative to the clone).
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
 
 .PHONY: all build deps run test fuzz bench clean
 

@@ -4,7 +4,7 @@
 set -eu
 
 packages=(
-  cmake make g++ clang libclang-rt-14-dev python3
+  cmake make ccache g++ clang libclang-rt-14-dev python3
   mingw-w64 g++-mingw-w64-i686-posix binutils-mingw-w64-i686
   googletest
   wine wine32:i386 xvfb xauth xdotool x11-utils
