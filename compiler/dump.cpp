@@ -302,8 +302,11 @@ void dumpClassRecord(Words& w, uint32_t index, Context& ctx, std::ostream& out) 
     if (w.ok) ctx.routineNames[code].push_back(name + "." + method);
   });
   countedList(w, "handlers", out, [&](uint32_t, std::ostream& line) {
-    line << w.literal() << ' ';
+    std::string event;
+    line << w.literal(&event) << ' ';
+    uint32_t code = load32(w.data, w.at);
     line << w.codeAddress();
+    if (w.ok) ctx.routineNames[code].push_back(name + "." + event);
     line << " hook " << w.word();
   });
   countedList(w, "menu handlers", out, [&](uint32_t, std::ostream& line) {

@@ -50,6 +50,14 @@ struct ParamInfo {
   const Expr* defaultValue = nullptr;
 };
 
+/* An event a built-in class raises (abi/classlib.def); a program class handles it with a method
+** of the same name and parameters. */
+struct EventInfo {
+  std::string name;
+  std::vector<ParamInfo> params;
+  Type result;  // Void, or Boolean: true means "handled"
+};
+
 struct MethodInfo {
   std::string name;
   ClassInfo* owner = nullptr;
@@ -63,6 +71,8 @@ struct MethodInfo {
   /* Built-in methods and Declare'd routines are called by name. */
   std::string routine;
   bool external = false;  // Declare: a library routine ("!" reference)
+  /* An event handler: listed in the class record's handlers, never called as a method. */
+  const EventInfo* handles = nullptr;
 };
 
 /* A field of an application class, a module global or a Shared field (kept in the data block). */
@@ -74,6 +84,8 @@ struct FieldInfo {
   int32_t offset = 0;    // instance byte offset
   uint32_t dataOffset = 0;
   const VarDecl* decl = nullptr;
+  /* The implicit instance of a window class: made from its description when read while Nil. */
+  ClassInfo* implicitWindow = nullptr;
 };
 
 /* A property of a built-in class, read and written through accessor routines. */
@@ -82,6 +94,7 @@ struct PropertyInfo {
   Type type;
   std::string getter, setter;  // setter empty when read-only
   int32_t param = 0;
+  std::string textParam;  // when set, the getter's parameter is this text instead (a control's name)
 };
 
 struct ConstInfo {
@@ -105,12 +118,15 @@ struct ClassInfo {
   std::vector<std::unique_ptr<FieldInfo>> fields;
   std::vector<std::unique_ptr<MethodInfo>> methods;
   std::vector<PropertyInfo> properties;
+  std::vector<EventInfo> events;  // built-in classes: the events they declare
   std::vector<std::unique_ptr<ConstInfo>> constants;
   std::vector<MethodInfo*> vtable;
   MethodInfo* constructor = nullptr;  // "Constructor" without parameters (the lifecycle hook)
   MethodInfo* destructor = nullptr;
   x86::Label initRoutine, finalRoutine;  // what the runtime calls on creation and destruction
   bool needsInit = false, needsFinal = false;
+  bool anonymous = false;         // a control's subclass with its handlers: its record has no name
+  uint32_t windowTemplate = 0;    // window classes: data offset of the description
 
   bool isA(const ClassInfo* other) const;
   /* Lookups walk the super classes; names compare without regard to case. */
@@ -118,6 +134,8 @@ struct ClassInfo {
   const PropertyInfo* property(const std::string& n) const;
   std::vector<MethodInfo*> methodsNamed(const std::string& n);
   ConstInfo* constant(const std::string& n);
+  /* The event of that name declared by this class or the nearest super class declaring one. */
+  const EventInfo* event(const std::string& n) const;
 };
 
 /* Case-insensitive name comparison, as the language compares names. */
@@ -132,7 +150,7 @@ struct Program {
 
   ClassInfo* find(const std::string& name) const;
   /* A type written as one letter in the built-in tables: I Integer, D Double, S String,
-  ** B Boolean, V Variant, O Object, anything else nothing. */
+  ** B Boolean, C Color, V Variant, O Object, anything else nothing. */
   Type letterType(char c) const;
   /* Gives cls a class-table index on first use. */
   int32_t classIndex(ClassInfo* cls);

@@ -1,7 +1,9 @@
-/* class_library.cpp: property and method records from abi/classlib.def (see class_library.h).
-** Each listed routine is declared here only by name: the records need its address, and every
-** caller uses it with its own signature. */
+/* class_library.cpp: property, method and event records from abi/classlib.def (see
+** class_library.h). The routines' addresses come from class_library_routines.cpp, in the same
+** member order. */
 #include "objects/class_library.h"
+
+#include <iterator>
 
 #include <deque>
 #include <string>
@@ -13,40 +15,31 @@
 #include "objects/fill_methods.h"
 #include "objects/variant.h"
 
-#define VELT_CLASS(name, super, size, creatable)
-#define VELT_PROPERTY(cls, name, type, getter, setter, param) extern "C" void getter(); extern "C" void setter();
-#define VELT_READONLY_PROPERTY(cls, name, type, getter, param) extern "C" void getter();
-#define VELT_METHOD(cls, name, result, routine, params) extern "C" void routine();
-#include "abi/classlib.def"
-#undef VELT_CLASS
-#undef VELT_PROPERTY
-#undef VELT_READONLY_PROPERTY
-#undef VELT_METHOD
 
 namespace {
-
-using Routine = void (*)();
 
 struct Member {
   const char* cls;
   const char* name;
   char type;  // a property's type or a method's result
-  Routine getter, setter;  // properties; setter null when read-only
+  LibraryRoutine getter, setter;  // properties; setter null when read-only
   int32_t param;
-  Routine routine;  // methods
+  LibraryRoutine routine;  // methods
   const char* params;
 };
 
 const Member kMembers[] = {
 #define VELT_CLASS(name, super, size, creatable)
-#define VELT_PROPERTY(cls, name, type, getter, setter, param) {#cls, #name, #type[0], getter, setter, param, nullptr, nullptr},
-#define VELT_READONLY_PROPERTY(cls, name, type, getter, param) {#cls, #name, #type[0], getter, nullptr, param, nullptr, nullptr},
-#define VELT_METHOD(cls, name, result, routine, params) {#cls, #name, #result[0], nullptr, nullptr, 0, routine, params},
+#define VELT_PROPERTY(cls, name, type, getter, setter, param) {#cls, #name, #type[0], nullptr, nullptr, param, nullptr, nullptr},
+#define VELT_READONLY_PROPERTY(cls, name, type, getter, param) {#cls, #name, #type[0], nullptr, nullptr, param, nullptr, nullptr},
+#define VELT_METHOD(cls, name, result, routine, params) {#cls, #name, #result[0], nullptr, nullptr, 0, nullptr, params},
+#define VELT_EVENT(cls, name, result, params)
 #include "abi/classlib.def"
 #undef VELT_CLASS
 #undef VELT_PROPERTY
 #undef VELT_READONLY_PROPERTY
 #undef VELT_METHOD
+#undef VELT_EVENT
 };
 
 TypeDescriptor* typeOf(char letter) {
@@ -55,6 +48,7 @@ TypeDescriptor* typeOf(char letter) {
     case 'D': return &doubleType;
     case 'S': return &stringType;
     case 'B': return &booleanType;
+    case 'C': return &colourType;
     case 'V': return &variantClass;
     case 'O': return &objectClass;
     default: return nullptr;
@@ -67,6 +61,7 @@ const char* typeWord(char letter) {
     case 'D': return "Double";
     case 'S': return "String";
     case 'B': return "Boolean";
+    case 'C': return "Color";
     case 'V': return "Variant";
     default: return "Object";
   }
@@ -103,19 +98,58 @@ PropertyMethod methodRecord(const Member& m) {
   return record;
 }
 
+/* "name As Type, …" from a parameter list of the class library. */
+const char* declarationText(std::string_view params) {
+  std::string text;
+  velt::classlib::forEachParam(params, [&](const velt::classlib::Param& p) {
+    if (!text.empty()) text += ", ";
+    text += std::string(p.name) + " As " + (p.className.empty() ? typeWord(p.type) : std::string(p.className));
+  });
+  return gTexts.emplace_back(text).c_str();
+}
+
+std::deque<std::vector<ObjectHookTemplate>> gEventTemplates;  // FillHooks keeps pointers into them
+
 } // namespace
+
+int32_t LibraryEventTemplates(const char* cls, ObjectHookTemplate* out, int32_t capacity) {
+  int32_t n = 0;
+  for (const velt::classlib::Event& e : velt::classlib::kEvents) {
+    if (e.cls != cls) continue;
+    if (n < capacity)
+      out[n] = {0, gTexts.emplace_back(e.name).c_str(), declarationText(e.params),
+                e.result == 'v' ? "" : typeWord(e.result), 0, nullptr};
+    ++n;
+  }
+  return n;
+}
+
+ObjectHook* findEvent(const ObjectDefinition* cls, std::string_view name) {
+  for (const ObjectDefinition* c = cls; c; c = c->super)
+    for (ObjectHook* h = c->hooks; h; h = h->next)
+      if (velt::textOf(h->name) == name) return h;
+  return nullptr;
+}
 
 void FillClassLibrary(ObjectDefinition* cls) {
   std::string_view name = cls->className.CString();
   InstanceVariable** tail = &cls->instance;
   while (*tail) tail = &(*tail)->next;
   std::vector<PropertyMethod> methods;
-  for (const Member& m : kMembers) {
+  for (size_t i = 0; i < std::size(kMembers); ++i) {
+    Member m = kMembers[i];
     if (name != m.cls) continue;
-    if (m.routine) methods.push_back(methodRecord(m));
+    const LibraryRoutines& r = kMemberRoutines[i];
+    m.getter = r.getter, m.setter = r.setter, m.routine = r.routine;
+    if (m.params) methods.push_back(methodRecord(m));
     else addProperty(m, tail);
   }
   if (!methods.empty()) FillMethods(cls, methods.data(), int32_t(methods.size()));
+  int32_t events = LibraryEventTemplates(cls->className.CString(), nullptr, 0);
+  if (events == 0 || cls->hooks) return;
+  std::vector<ObjectHookTemplate>& templates = gEventTemplates.emplace_back(size_t(events));
+  LibraryEventTemplates(cls->className.CString(), templates.data(), events);
+  FillHooks(cls, templates.data(), events);
 }
 
 void DefineLibraryClass(ObjectDefinition* cls, const char* name) {

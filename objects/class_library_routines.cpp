@@ -1,0 +1,33 @@
+/* class_library_routines.cpp: the addresses of the routines abi/classlib.def names, in member
+** order. Each routine is declared here only by name (this file includes no other declaration of
+** them): the records need its address, and every caller uses it with its own signature. Native
+** builds hold no window layer; its routines are weak there and come out null. */
+#include "objects/class_library.h"
+
+#if defined(_WIN32)
+#define VELT_LIBRARY_ROUTINE
+#else
+#define VELT_LIBRARY_ROUTINE __attribute__((weak))
+#endif
+#define VELT_CLASS(name, super, size, creatable)
+#define VELT_PROPERTY(cls, name, type, getter, setter, param) \
+  extern "C" VELT_LIBRARY_ROUTINE void getter(); extern "C" VELT_LIBRARY_ROUTINE void setter();
+#define VELT_READONLY_PROPERTY(cls, name, type, getter, param) extern "C" VELT_LIBRARY_ROUTINE void getter();
+#define VELT_METHOD(cls, name, result, routine, params) extern "C" VELT_LIBRARY_ROUTINE void routine();
+#define VELT_EVENT(cls, name, result, params)
+#include "abi/classlib.def"
+#undef VELT_PROPERTY
+#undef VELT_READONLY_PROPERTY
+#undef VELT_METHOD
+
+const LibraryRoutines kMemberRoutines[] = {
+#define VELT_PROPERTY(cls, name, type, getter, setter, param) {getter, setter, nullptr},
+#define VELT_READONLY_PROPERTY(cls, name, type, getter, param) {getter, nullptr, nullptr},
+#define VELT_METHOD(cls, name, result, routine, params) {nullptr, nullptr, routine},
+#include "abi/classlib.def"
+#undef VELT_CLASS
+#undef VELT_PROPERTY
+#undef VELT_READONLY_PROPERTY
+#undef VELT_METHOD
+#undef VELT_EVENT
+};
