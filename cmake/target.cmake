@@ -27,9 +27,14 @@ add_library(velt_runtime STATIC
   platform/date_text_win32.cpp
   platform/charset_win32.cpp
   objects/message_box.cpp
+  ui/pane.cpp
+  ui/window.cpp
+  ui/graphics.cpp
+  ui/runtime_graphics.cpp
+  ui/runtime_view.cpp
 )
 target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(velt_runtime PUBLIC comctl32 ole32)
+target_link_libraries(velt_runtime PUBLIC comctl32 ole32 gdi32)
 
 add_executable(velt WIN32 loader/winmain.cpp loader/velt.rc)
 set_source_files_properties(loader/velt.rc PROPERTIES OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/loader/pickle.bin)
@@ -68,3 +73,6 @@ add_executable(velt_target_tests
   tests/target/array_routines_test.cpp
 )
 target_link_libraries(velt_target_tests velt_runtime gtest_main)
+
+# The UI tests' inspector: prints the window tree of running programs (tests/ui/).
+add_executable(velt_inspector tests/ui/inspector.cpp)

@@ -15,6 +15,8 @@
 #include "loader/tasks.h"
 #include "objects/objects.h"
 #include "platform/msgbox.h"
+#include "ui/runtime_view.h"
+#include "ui/ui_hooks.h"
 
 uint32_t gStartTime;
 
@@ -49,6 +51,12 @@ extern "C" void RuntimeInit(const uint32_t* projectDescription) {
   gStartTime = TickCount();
   OleInitialize(nullptr);
   CreateApplicationClass();
+  velt::ui::CreateWindowClasses();
+  velt::LinkImage image = velt::programImage();
+  velt::ui::gProgramData = image.data;
+  velt::ui::gProgramDataSize = image.dataSize;
+  velt::ui::gModalEventPump = ModalEvents;
+  velt::ui::gRefuseProgram = [](const std::string& text) { refuse(text); };
   std::string error;
   if (!ApplyDeferredCodeRelocation(error)) refuse(error);
   if (!buildApplication(uint32_t(uintptr_t(projectDescription)), error)) refuse(error);
@@ -61,6 +69,7 @@ extern "C" void RuntimeInit(const uint32_t* projectDescription) {
 
 extern "C" int32_t RuntimeRun() {
   mainloop();
+  velt::ui::FireCloseEvents();
   OleUninitialize();
   runShutdownAll();
   return 0;
