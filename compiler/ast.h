@@ -174,6 +174,24 @@ struct Constant {
 
 enum class UnitKind : uint8_t { Module, Class, Interface };
 
+/* "Name = value" in a window or control block: the value as the description stores it (text; a
+** number in decimal, a Boolean as True or False). */
+struct PropertyLine {
+  std::string name, value;
+  Pos pos;
+};
+
+/* "Control Type Name[(index)] … End Control" in a window block. Its handlers make an anonymous
+** subclass of Type: the unit named handlerUnit (empty when it has none). */
+struct ControlDecl {
+  std::string type, name;
+  Pos pos;
+  bool hasIndex = false;
+  int32_t index = 0;
+  std::vector<PropertyLine> properties;
+  std::string handlerUnit;
+};
+
 struct Unit {
   UnitKind kind;
   std::string name;
@@ -183,6 +201,11 @@ struct Unit {
   std::vector<Field> fields;        // module globals or class properties
   std::vector<Constant> constants;
   std::vector<Method> methods;      // interfaces: signatures without bodies
+  /* Window blocks: a class of "Window" (or of the class after Inherits) with a description. */
+  bool isWindow = false;
+  std::vector<PropertyLine> windowProperties;
+  std::vector<ControlDecl> controls;
+  std::string controlOf;  // a control's anonymous subclass: the window block's name
 };
 
 struct SourceFile {

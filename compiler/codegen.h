@@ -28,6 +28,7 @@ struct Place {
   int32_t baseSlot = 0;    // Field, Property: the object; Element: the array
   std::vector<int32_t> indexSlots;  // Element: the evaluated indexes
   const PropertyInfo* property = nullptr;
+  ClassInfo* implicitWindow = nullptr;  // Global: a window's implicit instance
 };
 
 /* The value of a constant expression. */
@@ -225,6 +226,9 @@ private:
   void compileLifecycle(ClassInfo& cls, bool init);
   void compileEntry(uint32_t description);
   void compileThunks();
+  void placeWindowDescriptions();
+  /* EAX = the implicit instance of a window, made from its description first when Nil. */
+  void loadImplicitWindow(uint32_t variable, ClassInfo& window);
   uint32_t classRecord(ClassInfo& cls);
   uint32_t settingsRecord();
   uint32_t projectDescription();

@@ -56,7 +56,7 @@ static Place fieldPlace(const FieldInfo& f, int32_t baseSlot) {
   Place p;
   p.type = f.type;
   if (f.global) {
-    p.kind = Place::Kind::Global, p.dataOffset = f.dataOffset;
+    p.kind = Place::Kind::Global, p.dataOffset = f.dataOffset, p.implicitWindow = f.implicitWindow;
   } else {
     p.kind = Place::Kind::Field, p.offset = f.offset, p.baseSlot = baseSlot;
   }
@@ -238,7 +238,10 @@ Type CodeGen::load(const Place& p) {
   };
   switch (p.kind) {
     case Place::Kind::Frame: read(at(EBP, p.offset)); break;
-    case Place::Kind::Global: read(absolute(p.dataOffset)); break;
+    case Place::Kind::Global:
+      if (p.implicitWindow) loadImplicitWindow(p.dataOffset, *p.implicitWindow);
+      else read(absolute(p.dataOffset));
+      break;
     case Place::Kind::Indirect:
       e_.mov(ECX, at(EBP, p.offset));
       read(at(ECX, 0));
@@ -248,7 +251,8 @@ Type CodeGen::load(const Place& p) {
       read(at(ECX, p.offset));
       break;
     case Place::Kind::Property:
-      e_.pushImm(uint32_t(p.property->param));
+      if (p.property->textParam.empty()) e_.pushImm(uint32_t(p.property->param));
+      else pushData(literal(p.property->textParam));
       e_.push(at(EBP, p.baseSlot));
       callRoutine(p.property->getter, 8);
       takeResult(t);

@@ -6,6 +6,7 @@
 
 #include "compiler/declare.h"
 #include "loader/settings.h"
+#include "ui/window_description.h"
 
 namespace velt::lang {
 
@@ -38,6 +39,7 @@ Type CodeGen::resolve(const TypeRef& ref) { return resolveType(ref, program_, di
 bool CodeGen::generate(PayloadBlocks& blocks) {
   compileThunks();
   allocateGlobals();
+  placeWindowDescriptions();
   for (auto& cls : program_.classes) {
     if (!cls->unit || cls->kind == ClassKind::Interface) continue;
     for (auto& m : cls->methods)
@@ -80,6 +82,45 @@ void CodeGen::allocateGlobals() {
   for (auto& cls : program_.classes)
     for (auto& f : cls->fields)
       if (f->global) f->dataOffset = w_.allocData(uint32_t(f->type.size()));
+}
+
+/* Each window's description: its property lines, then one record per control with its Name and
+** Index before its own property lines. */
+void CodeGen::placeWindowDescriptions() {
+  for (auto& cls : program_.classes) {
+    if (!cls->unit || !cls->unit->isWindow) continue;
+    WindowDescription d;
+    d.classIndex = program_.classIndex(cls.get());
+    for (const PropertyLine& p : cls->unit->windowProperties) {
+      if (!cls->property(p.name)) diags_.error(p.pos, "'" + p.name + "' is not a property of " + cls->super->name);
+      d.properties.push_back({p.name, p.value});
+    }
+    for (const ControlDecl& c : cls->unit->controls) {
+      ClassInfo* type = program_.find(c.handlerUnit.empty() ? c.type : c.handlerUnit);
+      if (!type) continue;
+      DescribedControl control;
+      control.classIndex = program_.classIndex(type);
+      control.properties.push_back({"Name", c.name});
+      control.properties.push_back({"Index", std::to_string(c.hasIndex ? c.index : kNoControlIndex)});
+      for (const PropertyLine& p : c.properties) control.properties.push_back({p.name, p.value});
+      d.controls.push_back(std::move(control));
+    }
+    std::string bytes = writeWindowDescription(d);
+    cls->windowTemplate = w_.allocData(uint32_t(bytes.size()), 4);
+    w_.data().replace(cls->windowTemplate, bytes.size(), bytes);
+  }
+}
+
+void CodeGen::loadImplicitWindow(uint32_t variable, ClassInfo& window) {
+  Label made;
+  ref(e_.mov(EAX, absolute(variable)));
+  e_.alu(0x85, EAX, EAX);  // test eax, eax
+  e_.jcc(JNE, made);
+  pushData(variable);
+  pushData(window.windowTemplate);
+  callRoutine("RuntimeCreateWindow", 8);
+  ref(e_.mov(EAX, absolute(variable)));
+  e_.place(made);
 }
 
 void CodeGen::compileMethod(MethodInfo& m) {
@@ -162,6 +203,11 @@ void CodeGen::compileEntry(uint32_t description) {
       resetTemps(mark);
     }
   cls_ = nullptr;
+  for (auto& cls : program_.classes)  // the default window: the first the project describes
+    if (cls->kind == ClassKind::Module && !cls->unit && !cls->fields.empty()) {
+      FieldInfo& first = *cls->fields.front();
+      loadImplicitWindow(first.dataOffset, *first.implicitWindow);
+    }
   if (program_.main) {
     e_.callLabel(program_.main->label);
     marker();
@@ -182,7 +228,8 @@ uint32_t CodeGen::classRecord(ClassInfo& cls) {
   bool iface = cls.kind == ClassKind::Interface;
   r.word(0);
   r.word(uint32_t(cls.size));
-  r.dataPointer(literal(cls.name));
+  if (cls.anonymous) r.word(0);
+  else r.dataPointer(literal(cls.name));
   r.word(cls.super ? uint32_t(program_.classIndex(cls.super)) : uint32_t(-1));
   bool lifecycle = cls.needsInit || cls.needsFinal;
   r.word(lifecycle);
@@ -198,14 +245,21 @@ uint32_t CodeGen::classRecord(ClassInfo& cls) {
   r.word(uint32_t(cls.interfaces.size()));
   for (ClassInfo* i : cls.interfaces) r.word(uint32_t(program_.classIndex(i)));
   std::vector<MethodInfo*> methods;
+  std::vector<MethodInfo*> handlers;
   for (auto& m : cls.methods)
-    if (iface || (!m->shared && !m->external)) methods.push_back(m.get());
+    if (m->handles) handlers.push_back(m.get());
+    else if (iface || (!m->shared && !m->external)) methods.push_back(m.get());
   r.word(uint32_t(methods.size()));
   for (MethodInfo* m : methods) {
     r.dataPointer(literal(m->name));
     if (!iface) r.codePointer(uint32_t(m->label.position));
   }
-  r.word(0);  // event handlers
+  r.word(uint32_t(handlers.size()));
+  for (MethodInfo* m : handlers) {
+    r.dataPointer(literal(m->name));
+    r.codePointer(uint32_t(m->label.position));
+    r.word(0);  // a built-in event: found by name
+  }
   r.word(0);  // menu handlers
   r.word(uint32_t(cls.vtable.size()));
   for (MethodInfo* m : cls.vtable) r.codePointer(uint32_t(m->label.position));

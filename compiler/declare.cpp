@@ -12,6 +12,20 @@ namespace velt::lang {
 
 namespace {
 
+/* A parameter list of the class library; a class it names that the library lacks is an Object. */
+std::vector<ParamInfo> libraryParams(const Program& program, const char* list) {
+  std::vector<ParamInfo> params;
+  classlib::forEachParam(list, [&](const classlib::Param& p) {
+    ParamInfo param;
+    param.name = std::string(p.name);
+    param.type = program.letterType(p.type);
+    if (ClassInfo* c = p.className.empty() ? nullptr : program.find(std::string(p.className))) param.type.cls = c;
+    param.optional = p.optional;
+    params.push_back(param);
+  });
+  return params;
+}
+
 void addBuiltIns(Program& program) {
   for (const classlib::Class& c : classlib::kClasses) {
     auto cls = std::make_unique<ClassInfo>();
@@ -26,7 +40,7 @@ void addBuiltIns(Program& program) {
 
   auto property = [&](const char* cls, const char* name, char type, const char* getter, const char* setter,
                       int32_t param) {
-    program.find(cls)->properties.push_back({name, program.letterType(type), getter, setter, param});
+    program.find(cls)->properties.push_back({name, program.letterType(type), getter, setter, param, {}});
   };
   auto method = [&](const char* cls, const char* name, char result, const char* routine, const char* params) {
     ClassInfo* owner = program.find(cls);
@@ -35,24 +49,23 @@ void addBuiltIns(Program& program) {
     m->owner = owner;
     m->result = program.letterType(result);
     m->routine = routine;
-    classlib::forEachParam(params, [&](const classlib::Param& p) {
-      ParamInfo param;
-      param.name = std::string(p.name);
-      param.type = program.letterType(p.type);
-      param.optional = p.optional;
-      m->params.push_back(param);
-    });
+    m->params = libraryParams(program, params);
     owner->methods.push_back(std::move(m));
+  };
+  auto event = [&](const char* cls, const char* name, char result, const char* params) {
+    program.find(cls)->events.push_back({name, libraryParams(program, params), program.letterType(result)});
   };
 #define VELT_CLASS(name, super, size, creatable)
 #define VELT_PROPERTY(cls, name, type, getter, setter, param) property(#cls, #name, #type[0], #getter, #setter, param);
 #define VELT_READONLY_PROPERTY(cls, name, type, getter, param) property(#cls, #name, #type[0], #getter, "", param);
 #define VELT_METHOD(cls, name, result, routine, params) method(#cls, #name, #result[0], #routine, params);
+#define VELT_EVENT(cls, name, result, params) event(#cls, #name, #result[0], params);
 #include "abi/classlib.def"
 #undef VELT_CLASS
 #undef VELT_PROPERTY
 #undef VELT_READONLY_PROPERTY
 #undef VELT_METHOD
+#undef VELT_EVENT
 }
 
 class Declarer {
@@ -72,6 +85,9 @@ public:
       if (cls->unit) declareMembers(*cls);
     for (auto& cls : program_.classes)
       if (cls->kind == ClassKind::Class) checkInterfaces(*cls);
+    for (auto& cls : program_.classes)
+      if (cls->unit && cls->unit->isWindow) declareControls(*cls);
+    addImplicitWindows();
     findMain();
   }
 
@@ -105,7 +121,13 @@ private:
 
   void linkSupers(ClassInfo& cls) {
     const Unit& unit = *cls.unit;
+    cls.anonymous = !unit.controlOf.empty();
     if (!unit.super.name.empty()) cls.super = classNamed(unit.super, ClassKind::Class, "a class");
+    else if (unit.isWindow) cls.super = program_.find("Window");
+    if (unit.isWindow && cls.super && !cls.super->isA(program_.find("Window")))
+      diags_.error(unit.super.pos, "a window inherits from Window or one of its subclasses");
+    if (cls.anonymous && cls.super && !cls.super->isA(program_.find("Control")))
+      diags_.error(unit.super.pos, "'" + unit.super.name + "' is not a control class");
     for (const TypeRef& ref : unit.interfaces)
       if (ClassInfo* i = classNamed(ref, ClassKind::Interface, "an interface")) cls.interfaces.push_back(i);
     std::set<const ClassInfo*> seen{&cls};
@@ -183,6 +205,10 @@ private:
       return;
     }
     if (cls.kind != ClassKind::Class || method->shared) return;
+    if (const EventInfo* event = cls.super ? cls.super->event(m.name) : nullptr) {
+      bindHandler(*method, *event);
+      return;
+    }
     if (sameName(m.name, "Constructor") || sameName(m.name, "Destructor")) {
       bool ctor = sameName(m.name, "Constructor");
       if (!ctor && !m.params.empty()) diags_.error(m.pos, "a destructor takes no parameters");
@@ -202,6 +228,22 @@ private:
     cls.vtable.push_back(method);
   }
 
+  /* A method named as an event of a super class handles that event: it must take the event's
+  ** parameters and give its result. */
+  void bindHandler(MethodInfo& method, const EventInfo& event) {
+    method.handles = &event;
+    bool same = method.params.size() == event.params.size() && method.result == event.result;
+    for (size_t i = 0; same && i < event.params.size(); ++i)
+      same = method.params[i].type == event.params[i].type && !method.params[i].byRef;
+    if (same) return;
+    std::string form = "(";
+    for (const ParamInfo& p : event.params) form += (form.size() > 1 ? ", " : "") + p.name + " As " + typeName(p.type);
+    form += ")";
+    if (event.result.base != Base::Void) form += " As " + typeName(event.result);
+    diags_.error(method.decl->pos, "the event '" + event.name + "' is handled by " +
+                                       (event.result.base == Base::Void ? "a Sub " : "a Function ") + event.name + form);
+  }
+
   /* Every interface method needs a method of the same name and parameter types in the class chain. */
   void checkInterfaces(ClassInfo& cls) {
     for (ClassInfo* iface : cls.interfaces)
@@ -218,6 +260,52 @@ private:
       }
   }
 
+  /* Each control of a window must be of a control class; a control that is not an element of a
+  ** control array is a read-only member of its window, named like the control. */
+  void declareControls(ClassInfo& window) {
+    ClassInfo* control = program_.find("Control");
+    for (const ControlDecl& c : window.unit->controls) {
+      ClassInfo* cls = program_.find(c.handlerUnit.empty() ? c.type : c.handlerUnit);
+      if (!cls || !cls->isA(control)) {
+        if (c.handlerUnit.empty()) diags_.error(c.pos, "'" + c.type + "' is not a control class");
+        continue;
+      }
+      program_.classIndex(cls);
+      if (c.hasIndex) continue;
+      if (window.property(c.name) || window.field(c.name) || !window.methodsNamed(c.name).empty()) {
+        diags_.error(c.pos, "'" + c.name + "' is already a member of '" + window.name + "'");
+        continue;
+      }
+      PropertyInfo p{c.name, Type{Base::Object, cls}, "RuntimeControlReference", "", 0, c.name};
+      window.properties.push_back(p);
+    }
+  }
+
+  /* Each window's name, used as a value, is its implicit instance: a global of the program. */
+  void addImplicitWindows() {
+    static const VarDecl kNoDeclaration;
+    ClassInfo* windows = nullptr;
+    for (auto& cls : program_.classes) {
+      if (!cls->unit || !cls->unit->isWindow) continue;
+      if (!windows) {
+        auto holder = std::make_unique<ClassInfo>();
+        holder->name = "(windows)";
+        holder->kind = ClassKind::Module;
+        windows = holder.get();
+        implicitHolder_ = std::move(holder);
+      }
+      auto field = std::make_unique<FieldInfo>();
+      field->name = cls->name;
+      field->type = Type{Base::Object, cls.get()};
+      field->owner = windows;
+      field->global = true;
+      field->decl = &kNoDeclaration;
+      field->implicitWindow = cls.get();
+      windows->fields.push_back(std::move(field));
+    }
+    if (implicitHolder_) program_.classes.push_back(std::move(implicitHolder_));
+  }
+
   void findMain() {
     for (auto& cls : program_.classes)
       if (cls->kind == ClassKind::Module)
@@ -227,7 +315,9 @@ private:
             else if (!m->params.empty() || m->result.base != Base::Void) diags_.error(m->decl->pos, "Main is a Sub without parameters");
             program_.main = m.get();
           }
-    if (!program_.main && !diags_.failed()) {
+    bool windows = false;
+    for (const Unit& unit : project_.units) windows |= unit.isWindow;
+    if (!program_.main && !diags_.failed() && !windows) {
       Pos at;
       if (!project_.files.empty()) at.line = 1, at.col = 1;
       diags_.error(at, "the project has no Sub Main() in a module");
@@ -238,6 +328,7 @@ private:
   Program& program_;
   Diagnostics& diags_;
   std::set<const ClassInfo*> declared_;
+  std::unique_ptr<ClassInfo> implicitHolder_;
 };
 
 } // namespace

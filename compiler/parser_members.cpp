@@ -12,7 +12,7 @@ struct ReservedBlock {
   std::string_view word, plural;
 };
 constexpr ReservedBlock kReservedBlocks[] = {
-    {"Window", "windows"}, {"Menu", "menus"}, {"FileType", "file types"}, {"Picture", "pictures"}, {"Settings", "settings"},
+    {"Menu", "menus"}, {"FileType", "file types"}, {"Picture", "pictures"}, {"Settings", "settings"},
 };
 
 const ReservedBlock* reservedBlock(const Token& token) {
@@ -31,6 +31,9 @@ void Parser::run() {
       if (lineKind() == LineKind::UnitStart) {
         skipping = false;
         parseUnit();
+      } else if (peek().kind == TokKind::Word && namesEqual(peek().text, "Window") && peek(1).kind == TokKind::Word) {
+        skipping = false;
+        parseWindow();
       } else if (const ReservedBlock* block = reservedBlock(peek())) {
         skipping = false;
         skipReservedBlock(*block);
@@ -53,6 +56,123 @@ void Parser::skipReservedBlock(const ReservedBlock& block) {
     consumeLine();
     if (isEnd) return;
   }
+}
+
+bool Parser::isEndOf(std::string_view word) const {
+  return isKw(Kw::End) && peek(1).kind == TokKind::Word && namesEqual(peek(1).text, word);
+}
+
+/* Name = literal: a string, a number (with an optional minus), True or False. */
+PropertyLine Parser::parsePropertyLine() {
+  PropertyLine line;
+  line.pos = peek().pos;
+  line.name = expectName("expected a property name");
+  expectSym("=", "expected '=' after the property name");
+  bool negative = acceptSym("-");
+  const Token& value = take();
+  if (value.kind == TokKind::String && !negative) line.value = value.text;
+  else if (value.kind == TokKind::Int) line.value = std::to_string(negative ? -value.intValue : value.intValue);
+  else if (value.kind == TokKind::Keyword && (value.keyword == Kw::True || value.keyword == Kw::False) && !negative)
+    line.value = value.keyword == Kw::True ? "True" : "False";
+  else fail(value.pos, "a property's value is a string, a whole number, True or False");
+  endOfLine();
+  return line;
+}
+
+/* Window Name [Inherits Class]: property lines, Control blocks and the members of a class. */
+void Parser::parseWindow() {
+  Unit unit;
+  unit.kind = UnitKind::Class;
+  unit.isWindow = true;
+  unit.pos = peek().pos;
+  FrameScope frame(*this, FrameKind::Class, unit.pos, "Window");
+  guarded([&] {
+    take();
+    unit.name = expectName("expected a name after 'Window'");
+    frame.relabel("Window " + unit.name);
+    if (isWord("Inherits")) {
+      take();
+      unit.super = parseTypeName();
+    }
+    endOfLine();
+  });
+  consumeLine();
+  for (;;) {
+    if (!nextLine()) {
+      diags_.error(unit.pos, "'Window " + unit.name + "' is not closed: expected 'End Window'");
+      break;
+    }
+    if (isEndOf("Window")) {
+      consumeLine();
+      break;
+    }
+    if (lineKind() == LineKind::UnitStart) {
+      diags_.error(unit.pos, "'Window " + unit.name + "' is not closed: expected 'End Window'");
+      break;
+    }
+    if (peek().kind == TokKind::Word && namesEqual(peek().text, "Control") && peek(1).kind == TokKind::Word) {
+      parseControl(unit);
+    } else if (peek().kind == TokKind::Word && isSym("=", 1)) {
+      guarded([&] { unit.windowProperties.push_back(parsePropertyLine()); });
+      consumeLine();
+    } else {
+      memberLine(unit);
+    }
+  }
+  project_.units.push_back(std::move(unit));
+}
+
+/* Control Type Name[(index)]: property lines and event handlers, up to End Control. */
+void Parser::parseControl(Unit& window) {
+  ControlDecl control;
+  control.pos = peek().pos;
+  Unit handlers;
+  handlers.kind = UnitKind::Class;
+  guarded([&] {
+    take();
+    control.type = expectName("expected the control's class after 'Control'");
+    control.name = expectName("expected the control's name after its class");
+    if (acceptSym("(")) {
+      const Token& index = take();
+      if (index.kind != TokKind::Int) fail(index.pos, "expected the element's index");
+      control.hasIndex = true;
+      control.index = int32_t(index.intValue);
+      expectSym(")", "expected ')' after the index");
+    }
+    endOfLine();
+  });
+  consumeLine();
+  FrameScope frame(*this, FrameKind::Class, control.pos, "Control " + control.name);
+  for (;;) {
+    if (!nextLine()) {
+      diags_.error(control.pos, "'Control " + control.name + "' is not closed: expected 'End Control'");
+      break;
+    }
+    if (isEndOf("Control")) {
+      consumeLine();
+      break;
+    }
+    if (isEndOf("Window") || lineKind() == LineKind::UnitStart) {
+      diags_.error(control.pos, "'Control " + control.name + "' is not closed: expected 'End Control'");
+      break;
+    }
+    if (peek().kind == TokKind::Word && isSym("=", 1)) {
+      guarded([&] { control.properties.push_back(parsePropertyLine()); });
+      consumeLine();
+    } else {
+      memberLine(handlers);
+    }
+  }
+  if (!handlers.methods.empty() || !handlers.fields.empty() || !handlers.constants.empty()) {
+    handlers.name = window.name + "." + control.name + (control.hasIndex ? "(" + std::to_string(control.index) + ")" : "");
+    handlers.pos = control.pos;
+    handlers.super.name = control.type;
+    handlers.super.pos = control.pos;
+    handlers.controlOf = window.name;
+    control.handlerUnit = handlers.name;
+    project_.units.push_back(std::move(handlers));
+  }
+  window.controls.push_back(std::move(control));
 }
 
 void Parser::parseUnit() {

@@ -90,6 +90,22 @@ TEST(Compile, ReportsEveryErrorWithItsPosition) {
          "t.velt:5:5: error: arrays cannot be assigned; use Redim, Append or a loop\n"
          "t.velt:6:11: error: Raise needs a RuntimeException or a subclass of it\n"
          "t.velt:8:7: error: 'Object' has no property 'Nothing'\n"},
+      {"Class App Inherits Application\n"
+         "  Sub Open(x As Integer)\n"
+         "  End Sub\n"
+         "End Class\n"
+         "Window W\n"
+         "  Title = \"x\"\n"
+         "  Colour = 3\n"
+         "  Control Date D1\n"
+         "  End Control\n"
+         "  Sub KeyDown(Key As String)\n"
+         "  End Sub\n"
+         "End Window\n",
+       "t.velt:2:3: error: the event 'Open' is handled by a Sub Open()\n"
+         "t.velt:10:3: error: the event 'KeyDown' is handled by a Function KeyDown(Key As String) As Boolean\n"
+         "t.velt:8:3: error: 'Date' is not a control class\n"
+         "t.velt:7:3: error: 'Colour' is not a property of Window\n"},
   };
   for (const Case& c : cases) {
     velt::PayloadBlocks blocks;
