@@ -46,3 +46,10 @@ if(VELT_CLANGXX)
   add_test(NAME fuzz.tokenizer COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run.sh ${CMAKE_BINARY_DIR} 10 tokenizer)
   add_test(NAME fuzz.frontend COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run.sh ${CMAKE_BINARY_DIR} 10 frontend)
 endif()
+
+# The UI tests: programs with windows driven as a person would (tests/ui/run_ui.py).
+file(GLOB ui_programs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/ui/*.velt)
+foreach(program IN LISTS ui_programs)
+  get_filename_component(name ${program} NAME_WE)
+  velt_wine_test(ui.${name} python3 ${CMAKE_SOURCE_DIR}/tests/ui/run_ui.py ${name})
+endforeach()
