@@ -15,6 +15,7 @@
 #include "loader/tasks.h"
 #include "objects/objects.h"
 #include "platform/msgbox.h"
+#include "ui/menus.h"
 #include "ui/runtime_view.h"
 #include "ui/ui_hooks.h"
 
@@ -39,6 +40,7 @@ bool buildApplication(uint32_t description, std::string& error) {
   velt::LinkImage image = velt::programImage();
   velt::ProjectObjectHandlers handlers;
   handlers.settings = readProgramSettings;
+  handlers.menuBar = velt::ui::LoadMenuBar;
   return velt::buildClassTable(image, description, error) &&
          velt::createProjectObjects(image, description, handlers, error);
 }
@@ -52,6 +54,8 @@ extern "C" void RuntimeInit(const uint32_t* projectDescription) {
   OleInitialize(nullptr);
   CreateApplicationClass();
   velt::ui::CreateWindowClasses();
+  velt::ui::CreateMenuClasses();
+  velt::ui::gSignalShutdown = SignalShutdown;
   velt::LinkImage image = velt::programImage();
   velt::ui::gProgramData = image.data;
   velt::ui::gProgramDataSize = image.dataSize;
@@ -70,6 +74,7 @@ extern "C" void RuntimeInit(const uint32_t* projectDescription) {
 extern "C" int32_t RuntimeRun() {
   mainloop();
   velt::ui::FireCloseEvents();
+  velt::ui::ClearMenuBar();
   OleUninitialize();
   runShutdownAll();
   return 0;

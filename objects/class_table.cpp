@@ -18,7 +18,7 @@ namespace velt {
 namespace {
 
 enum : uint32_t { kOwnClass = 0, kClassReference = 1 };
-enum : uint32_t { kSettingsObject = 4, kInstanceObject = 5, kLastObjectKind = 10 };
+enum : uint32_t { kMenuBarObject = 2, kSettingsObject = 4, kInstanceObject = 5, kLastObjectKind = 10 };
 
 /* The count bytes at address, or null unless they all lie inside the data block. */
 uint8_t* dataAt(const LinkImage& image, uint32_t address, uint64_t count) {
@@ -359,6 +359,17 @@ bool readSettingsRecord(RecordReader& in, const std::string& which, const Projec
   return !handlers.settings || handlers.settings(stream, length, error);
 }
 
+/* The menu bar: a byte length and its description. */
+bool readMenuBarRecord(RecordReader& in, const std::string& which, const ProjectObjectHandlers& handlers,
+                       std::string& error) {
+  uint32_t length = 0;
+  const uint8_t* description = nullptr;
+  if (!in.word(length) || !(description = in.bytes(length))) return refuse(error, which + " is damaged");
+  std::string why;
+  if (!handlers.menuBar || handlers.menuBar(description, length, why)) return true;
+  return refuse(error, "its menu bar is damaged (" + why + ")");
+}
+
 /* A new instance of a class, stored with its reference into a global variable. */
 bool createInstanceRecord(const LinkImage& image, RecordReader& in, const std::string& which, std::string& error) {
   uint32_t classIndex = 0, variable = 0;
@@ -381,8 +392,9 @@ bool createProjectObject(const LinkImage& image, int32_t number, uint32_t addres
   uint32_t kind = 0;
   if (!in.word(kind)) return refuse(error, which + " is damaged");
   if (kind == kSettingsObject) return readSettingsRecord(in, which, handlers, error);
+  if (kind == kMenuBarObject) return readMenuBarRecord(in, which, handlers, error);
   if (kind == kInstanceObject) return createInstanceRecord(image, in, which, error);
-  /* Pictures, the menu bar, movies, sounds, scripts, external commands, cursors and databases are
+  /* Pictures, movies, sounds, scripts, external commands, cursors and databases are
   ** objects of classes this runtime does not provide; their records are accepted and left alone. */
   if (kind < 1 || kind > kLastObjectKind) internalCheckFailed("createProjectObjects: unknown project object kind");
   return true;

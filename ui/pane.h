@@ -29,6 +29,7 @@ class SubPane;
 class ContainerPane;
 class Window;
 class Graphics;
+struct RunMenuItem;
 
 /* How a pane reports upward; the base answers nothing and handles nothing. */
 class PaneDelegate {
@@ -118,6 +119,9 @@ public:
   ** a false answer stops the walk and is returned. */
   virtual bool IterateChildren(bool (*callback)(SubPane*, void*), void* param) { return callback(this, param); }
   virtual HWND getControlHandle() { return nullptr; }
+  /* Menu commands the focus pane handles itself (edit fields: the editing items). */
+  virtual void EnableMenuOptions() {}
+  virtual bool HandleRuntimeMenuCommand(RunMenuItem*) { return false; }
   virtual bool ChangeCursor(int32_t, int32_t);
 
   ContainerPane* GetParent() const { return m_parent; }

@@ -18,6 +18,7 @@
 #include "objects/handler_call.h"
 #include "platform/msgbox.h"
 #include "ui/graphics.h"
+#include "ui/menus.h"
 #include "ui/runtime_graphics.h"
 #include "ui/ui_hooks.h"
 #include "ui/window_description.h"
@@ -111,6 +112,10 @@ public:
     view->m_wnd = this;
     m_nextRuntime = gRuntimeViewWindowList;
     gRuntimeViewWindowList = this;
+    if (!gMenuWindow && MenuBarHandle() && (kind == documentWindow || kind == documentDialog) && mWnd) {
+      SetMenu(mWnd, MenuBarHandle());
+      gMenuWindow = this;
+    }
   }
   ~RuntimeViewWindow() override {
     for (RuntimeViewWindow** w = &gRuntimeViewWindowList; *w; w = &(*w)->m_nextRuntime)
@@ -119,6 +124,10 @@ public:
         break;
       }
     m_form->m_wnd = nullptr;
+    if (gMenuWindow == this) {
+      if (mWnd) SetMenu(mWnd, nullptr);  // the bar outlives the window
+      gMenuWindow = nullptr;
+    }
     if (mCloseObjectPatch && *mCloseObjectPatch) {
       ObjectBase* held = *mCloseObjectPatch;
       *mCloseObjectPatch = nullptr;
@@ -217,9 +226,23 @@ public:
   RuntimeViewWindow* m_nextRuntime = nullptr;
   ObjectBase** mCloseObjectPatch = nullptr;
   static RuntimeViewWindow* gRuntimeViewWindowList;
+  static RuntimeViewWindow* gMenuWindow;
 };
 
 RuntimeViewWindow* RuntimeViewWindow::gRuntimeViewWindowList;
+RuntimeViewWindow* RuntimeViewWindow::gMenuWindow;
+
+ObjectBase* MenuWindowView() {
+  return RuntimeViewWindow::gMenuWindow ? RuntimeViewWindow::gMenuWindow->m_form : nullptr;
+}
+
+void raiseWindowEnableMenuItems(ObjectBase* view) { raiseEvent(view, gWindowEvents[kEnableMenuItems]); }
+
+bool AskWindowsToClose() {
+  for (RuntimeViewWindow* w = RuntimeViewWindow::gRuntimeViewWindowList; w; w = w->m_nextRuntime)
+    if (raiseBooleanEvent(w->m_form, gWindowEvents[kCancelClose])) return false;
+  return true;
+}
 
 void RuntimePaneDelegate::PaneClosing(Pane*) {
   if (mCtl->paneInstance) mCtl->paneInstance->mDelegate = nullptr;

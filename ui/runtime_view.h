@@ -61,13 +61,22 @@ extern ObjectDefinition windowClass;
 
 /* Registers "Window", "Applet", "Dialog", "Control", "RectControl" and "Graphics". */
 void CreateWindowClasses();
+/* The window object of the window that carries the menu bar, or null. */
+ObjectBase* MenuWindowView();
+/* Raises view's EnableMenuItems event. */
+void raiseWindowEnableMenuItems(ObjectBase* view);
+/* Asks every runtime window's CancelClose; false as soon as one refuses. */
+bool AskWindowsToClose();
+/* Shuts the application down at the next pass of the event loop (set by the loader). */
+extern void (*gSignalShutdown)();
+
 /* True while a runtime window is open (the main loop ends when none is). */
 bool AnyRuntimeWindow();
 /* Closes every runtime window, newest first (at shutdown). */
 void FireCloseEvents();
 
 /* A pane delegate that serves one control. */
-class RuntimePaneDelegate : public PaneDelegate {
+class RuntimePaneDelegate final : public PaneDelegate {
 public:
   explicit RuntimePaneDelegate(RuntimeControl* ctl) : mCtl(ctl) {}
   void PaneClosing(Pane*) override;

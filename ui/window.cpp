@@ -11,6 +11,7 @@ namespace velt::ui {
 
 Window* gWindowList;
 bool (*gMenuCommandHandler)(int32_t);
+bool (*gAcceleratorHandler)(int32_t);
 void (*gMenuEnableHandler)();
 
 namespace {
@@ -402,7 +403,7 @@ bool Win32MessageFilter(const MSG& msg) {
   std::string key = keyText(vk);
   for (const Win32Accelerator& a : gAcceleratorList)
     if (lstrcmpiA(a.shortcut.c_str(), key.c_str()) == 0) {
-      if (gMenuCommandHandler) gMenuCommandHandler(a.commandId);
+      if (gAcceleratorHandler) gAcceleratorHandler(a.commandId);
       return true;
     }
   int32_t mods = (GetKeyState(VK_CONTROL) < 0 ? 2 : 0) | (GetKeyState(VK_SHIFT) < 0 ? 1 : 0);

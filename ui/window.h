@@ -83,8 +83,9 @@ bool Win32MessageFilter(const MSG& msg);
 /* Registers a shortcut ("Ctrl+Q") that runs a menu command when its key is pressed. */
 void Win32MarkAccelerator(int32_t commandId, const std::string& shortcut);
 
-/* A menu command from a window or an accelerator; set by the menu layer. */
+/* A menu command chosen in a menu, and one whose shortcut was pressed; set by the menu layer. */
 extern bool (*gMenuCommandHandler)(int32_t commandId);
+extern bool (*gAcceleratorHandler)(int32_t commandId);
 /* Runs before a menu of the bar opens; set by the menu layer. */
 extern void (*gMenuEnableHandler)();
 
