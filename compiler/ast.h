@@ -153,6 +153,8 @@ struct Method {
   TypeRef result;  // functions only
   Block body;
   std::vector<Handler> handlers;
+  /* "… Handles Menu": handles the menu item of the method's name. */
+  bool menuHandler = false;
   /* Declare Sub/Function Name Lib "library" [Alias "name"] (params) [As T]: no body. */
   bool isDeclare = false;
   std::string library, alias;
@@ -213,9 +215,21 @@ struct SourceFile {
   std::string text;
 };
 
+/* A menu block: "Menu Name" (the bar), "Menu Name "Title"" (a menu or submenu), "MenuItem Name
+** "Text" [Key "Q"] [Index n] [As Class]" and "Separator". */
+struct MenuDecl {
+  std::string name, text, key, className;
+  Pos pos;
+  bool hasIndex = false;
+  int32_t index = 0;
+  bool isMenu = false;
+  std::vector<MenuDecl> items;
+};
+
 struct Project {
   std::vector<SourceFile> files;
   std::vector<Unit> units;
+  std::vector<MenuDecl> menuBars;  // one at most
 };
 
 } // namespace velt::lang

@@ -29,6 +29,7 @@ struct Place {
   std::vector<int32_t> indexSlots;  // Element: the evaluated indexes
   const PropertyInfo* property = nullptr;
   ClassInfo* implicitWindow = nullptr;  // Global: a window's implicit instance
+  std::string menuItem;                 // Global: a menu item, read by its name
 };
 
 /* The value of a constant expression. */
@@ -231,6 +232,7 @@ private:
   void loadImplicitWindow(uint32_t variable, ClassInfo& window);
   uint32_t classRecord(ClassInfo& cls);
   uint32_t settingsRecord();
+  uint32_t menuBarRecord();
   uint32_t projectDescription();
   Type resolve(const TypeRef& ref);
 

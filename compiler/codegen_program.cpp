@@ -6,6 +6,7 @@
 
 #include "compiler/declare.h"
 #include "loader/settings.h"
+#include "ui/menu_description.h"
 #include "ui/window_description.h"
 
 namespace velt::lang {
@@ -245,9 +246,10 @@ uint32_t CodeGen::classRecord(ClassInfo& cls) {
   r.word(uint32_t(cls.interfaces.size()));
   for (ClassInfo* i : cls.interfaces) r.word(uint32_t(program_.classIndex(i)));
   std::vector<MethodInfo*> methods;
-  std::vector<MethodInfo*> handlers;
+  std::vector<MethodInfo*> handlers, menuHandlers;
   for (auto& m : cls.methods)
     if (m->handles) handlers.push_back(m.get());
+    else if (m->menuHandler) menuHandlers.push_back(m.get());
     else if (iface || (!m->shared && !m->external)) methods.push_back(m.get());
   r.word(uint32_t(methods.size()));
   for (MethodInfo* m : methods) {
@@ -260,7 +262,11 @@ uint32_t CodeGen::classRecord(ClassInfo& cls) {
     r.codePointer(uint32_t(m->label.position));
     r.word(0);  // a built-in event: found by name
   }
-  r.word(0);  // menu handlers
+  r.word(uint32_t(menuHandlers.size()));
+  for (MethodInfo* m : menuHandlers) {
+    r.dataPointer(literal(m->name));
+    r.codePointer(uint32_t(m->label.position));
+  }
   r.word(uint32_t(cls.vtable.size()));
   for (MethodInfo* m : cls.vtable) r.codePointer(uint32_t(m->label.position));
   return r.place(w_);
@@ -280,15 +286,44 @@ uint32_t CodeGen::settingsRecord() {
   return at;
 }
 
+/* The menu bar's description: one record per menu of the bar, with its items. */
+static DescribedMenuItem menuRecord(const MenuDecl& m, Program& program) {
+  DescribedMenuItem d;
+  d.text = m.text;
+  d.name = m.name;
+  d.index = m.hasIndex ? m.index : INT32_MIN;
+  d.commandKey = m.key;
+  ClassInfo* cls = program.find(m.className.empty() ? "MenuItem" : m.className);
+  d.classIndex = cls ? program.classIndex(cls) : 0;
+  d.hasSubmenu = m.isMenu;
+  for (const MenuDecl& item : m.items) d.items.push_back(menuRecord(item, program));
+  return d;
+}
+
+uint32_t CodeGen::menuBarRecord() {
+  MenuDescription d;
+  for (const MenuDecl& menu : program_.menuBar->items) d.menus.push_back(menuRecord(menu, program_));
+  std::string stream = writeMenuDescription(d);
+  Words r;
+  r.word(2);
+  r.word(uint32_t(stream.size()));
+  uint32_t at = r.place(w_);
+  uint32_t bytes = w_.allocData(uint32_t(stream.size()), 1);
+  w_.data().replace(bytes, stream.size(), stream);
+  return at;
+}
+
 uint32_t CodeGen::projectDescription() {
+  uint32_t menuBar = program_.menuBar ? menuBarRecord() : 0;  // first: it may give classes their index
   std::vector<uint32_t> records;
   for (size_t i = 0; i < program_.classTable.size(); ++i) records.push_back(classRecord(*program_.classTable[i]));
   uint32_t settings = settingsRecord();
   Words d;
   d.word(uint32_t(records.size()));
   for (uint32_t record : records) d.dataPointer(record);
-  d.word(1);
+  d.word(menuBar ? 2 : 1);
   d.dataPointer(settings);
+  if (menuBar) d.dataPointer(menuBar);
   return d.place(w_);
 }
 

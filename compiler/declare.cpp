@@ -200,6 +200,15 @@ private:
     }
     MethodInfo* method = info.get();
     cls.methods.push_back(std::move(info));
+    if (m.menuHandler) {
+      method->menuHandler = true;
+      bool fits = cls.kind == ClassKind::Class && !method->shared && method->result.base == Base::Boolean &&
+                  (method->params.empty() || (method->params.size() == 1 && method->params[0].type.base == Base::Integer));
+      if (!fits)
+        diags_.error(m.pos, "a menu handler is a Function of a class returning Boolean, with no parameter or an "
+                            "Integer index");
+      return;
+    }
     if (cls.kind == ClassKind::Interface) {
       method->interfaceSlot = int32_t(cls.methods.size());
       return;
@@ -303,7 +312,43 @@ private:
       field->implicitWindow = cls.get();
       windows->fields.push_back(std::move(field));
     }
+    if (!project_.menuBars.empty()) {
+      program_.menuBar = &project_.menuBars.front();
+      if (!windows) {
+        implicitHolder_ = std::make_unique<ClassInfo>();
+        implicitHolder_->name = "(windows)";
+        implicitHolder_->kind = ClassKind::Module;
+        windows = implicitHolder_.get();
+      }
+      for (const MenuDecl& menu : program_.menuBar->items) addMenuItems(*windows, menu.items);
+    }
     if (implicitHolder_) program_.classes.push_back(std::move(implicitHolder_));
+  }
+
+  /* Items and submenus are values named like the item; an element of a menu array is not. */
+  void addMenuItems(ClassInfo& holder, const std::vector<MenuDecl>& items) {
+    static const VarDecl kNoDeclaration;
+    ClassInfo* base = program_.find("MenuItem");
+    program_.classIndex(base);
+    for (const MenuDecl& item : items) {
+      if (item.isMenu) addMenuItems(holder, item.items);
+      if (item.name.empty()) continue;
+      ClassInfo* cls = item.className.empty() ? base : program_.find(item.className);
+      if (!cls || !cls->isA(base)) {
+        diags_.error(item.pos, "'" + item.className + "' is not a menu item class");
+        continue;
+      }
+      program_.classIndex(cls);
+      if (item.hasIndex || holder.field(item.name)) continue;
+      auto field = std::make_unique<FieldInfo>();
+      field->name = item.name;
+      field->type = Type{Base::Object, cls};
+      field->owner = &holder;
+      field->global = true;
+      field->decl = &kNoDeclaration;
+      field->menuItem = item.name;
+      holder.fields.push_back(std::move(field));
+    }
   }
 
   void findMain() {

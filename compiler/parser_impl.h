@@ -119,6 +119,8 @@ private:
   // top level and members
   void parseUnit();
   void parseWindow();
+  void parseMenuBar();
+  void parseMenuEntries(MenuDecl& menu);
   void parseControl(Unit& window);
   PropertyLine parsePropertyLine();
   bool isEndOf(std::string_view word) const;

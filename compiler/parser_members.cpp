@@ -12,7 +12,7 @@ struct ReservedBlock {
   std::string_view word, plural;
 };
 constexpr ReservedBlock kReservedBlocks[] = {
-    {"Menu", "menus"}, {"FileType", "file types"}, {"Picture", "pictures"}, {"Settings", "settings"},
+    {"FileType", "file types"}, {"Picture", "pictures"}, {"Settings", "settings"},
 };
 
 const ReservedBlock* reservedBlock(const Token& token) {
@@ -34,6 +34,9 @@ void Parser::run() {
       } else if (peek().kind == TokKind::Word && namesEqual(peek().text, "Window") && peek(1).kind == TokKind::Word) {
         skipping = false;
         parseWindow();
+      } else if (peek().kind == TokKind::Word && namesEqual(peek().text, "Menu") && peek(1).kind == TokKind::Word) {
+        skipping = false;
+        parseMenuBar();
       } else if (const ReservedBlock* block = reservedBlock(peek())) {
         skipping = false;
         skipReservedBlock(*block);
@@ -120,6 +123,73 @@ void Parser::parseWindow() {
     }
   }
   project_.units.push_back(std::move(unit));
+}
+
+/* Menu Name: the menu bar, holding menus up to End Menu. */
+void Parser::parseMenuBar() {
+  MenuDecl bar;
+  bar.pos = peek().pos;
+  bar.isMenu = true;
+  guarded([&] {
+    take();
+    bar.name = expectName("expected a name after 'Menu'");
+    endOfLine();
+  });
+  consumeLine();
+  parseMenuEntries(bar);
+  if (!project_.menuBars.empty()) diags_.error(bar.pos, "a project has one menu bar");
+  project_.menuBars.push_back(std::move(bar));
+}
+
+/* The entries of a menu up to its End Menu: menus (nested), items and separators. */
+void Parser::parseMenuEntries(MenuDecl& menu) {
+  Nesting nesting(*this);
+  nesting.add(menu.pos);
+  for (;;) {
+    if (!nextLine() || lineKind() == LineKind::UnitStart) {
+      diags_.error(menu.pos, "'Menu " + menu.name + "' is not closed: expected 'End Menu'");
+      return;
+    }
+    if (isEndOf("Menu")) {
+      consumeLine();
+      return;
+    }
+    MenuDecl entry;
+    entry.pos = peek().pos;
+    bool ok = guarded([&] {
+      if (isWord("Separator")) {
+        take();
+        entry.name = "", entry.text = "-";
+        endOfLine();
+        return;
+      }
+      entry.isMenu = isWord("Menu");
+      if (!entry.isMenu && !isWord("MenuItem")) fail(peek().pos, "expected Menu, MenuItem or Separator");
+      take();
+      entry.name = expectName("expected the item's name");
+      entry.text = expectString("expected the item's text as a string");
+      for (;;) {
+        if (isWord("Key")) {
+          take();
+          entry.key = expectString("expected the shortcut key as a string after 'Key'");
+        } else if (isWord("Index")) {
+          take();
+          const Token& index = take();
+          if (index.kind != TokKind::Int) fail(index.pos, "expected the element's index after 'Index'");
+          entry.hasIndex = true;
+          entry.index = int32_t(index.intValue);
+        } else if (acceptKw(Kw::As)) {
+          entry.className = expectName("expected the item's class after 'As'");
+        } else {
+          break;
+        }
+      }
+      endOfLine();
+    });
+    consumeLine();
+    if (ok && entry.isMenu) parseMenuEntries(entry);
+    if (ok) menu.items.push_back(std::move(entry));
+  }
 }
 
 /* Control Type Name[(index)]: property lines and event handlers, up to End Control. */
@@ -314,6 +384,12 @@ void Parser::parseMethodHeader(Method& method) {
     method.result = parseType();
   } else if (isKw(Kw::As)) {
     fail(peek().pos, "a Sub has no result type; use a Function");
+  }
+  if (isWord("Handles")) {
+    take();
+    if (!isWord("Menu")) fail(peek().pos, "expected 'Menu' after 'Handles'");
+    take();
+    method.menuHandler = true;
   }
   endOfLine();
 }

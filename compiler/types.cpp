@@ -61,7 +61,7 @@ std::vector<MethodInfo*> ClassInfo::methodsNamed(const std::string& n) {
   std::vector<MethodInfo*> found;
   for (ClassInfo* c = this; c && found.empty(); c = c->super)
     for (auto& m : c->methods)
-      if (!m->handles && sameName(m->name, n)) found.push_back(m.get());
+      if (!m->handles && !m->menuHandler && sameName(m->name, n)) found.push_back(m.get());
   return found;
 }
 

@@ -73,6 +73,8 @@ struct MethodInfo {
   bool external = false;  // Declare: a library routine ("!" reference)
   /* An event handler: listed in the class record's handlers, never called as a method. */
   const EventInfo* handles = nullptr;
+  /* A menu handler: listed in the class record's menu handlers, never called as a method. */
+  bool menuHandler = false;
 };
 
 /* A field of an application class, a module global or a Shared field (kept in the data block). */
@@ -86,6 +88,8 @@ struct FieldInfo {
   const VarDecl* decl = nullptr;
   /* The implicit instance of a window class: made from its description when read while Nil. */
   ClassInfo* implicitWindow = nullptr;
+  /* A menu item of the menu bar, named by its item name: read through the runtime, never written. */
+  std::string menuItem;
 };
 
 /* A property of a built-in class, read and written through accessor routines. */
@@ -147,6 +151,7 @@ struct Program {
   std::map<std::string, ClassInfo*> byName;         // folded names
   std::vector<ClassInfo*> classTable;               // payload class-table order
   MethodInfo* main = nullptr;                       // the module method "Main", if any
+  const MenuDecl* menuBar = nullptr;                // the project's menu bar, if any
 
   ClassInfo* find(const std::string& name) const;
   /* A type written as one letter in the built-in tables: I Integer, D Double, S String,

@@ -56,6 +56,31 @@ def windows(s):
     check(code == 0, "exit code %d" % code)
 
 
+def menus(s):
+    """Shortcuts run their items; a disabled or hidden item's shortcut does nothing; the native
+    menus show the enabled, checked and hidden states once the enabling cycle ran."""
+    win = s.wait_window("Velt menus")
+    s.wait_trace("open Quit")
+    s.click(*win.centre())
+    s.key("ctrl+s")
+    s.wait_trace("say")
+    s.key("ctrl+l", "ctrl+h", "F5")
+    s.wait_trace("pad")
+    ran = [line for line in s.trace() if not line.startswith("key ")]  # Ctrl itself is a key too
+    check(ran == ["open Quit", "say", "pad"], "disabled or hidden shortcuts ran: %r" % ran)
+    check("key S" not in s.trace(), "a shortcut's key also reached the window")
+    s.key("ctrl+shift+b")
+    s.wait_trace("big")
+    bar = s.menus()
+    check([title for title, _ in bar] == ["File", "Edit"], "menu bar %r" % bar)
+    check(bar[0][1] == ["+Say\tCtrl+S", "~Locked\tCtrl+L", "~-", "Quit\tCtrl+Q"], "File menu %r" % bar[0][1])
+    check(bar[1][1] == ["Padded", "Big\tCtrl+Shft+B"], "Edit menu %r" % bar[1][1])
+    s.key("ctrl+q")
+    s.wait_trace("close")
+    code = s.finish()
+    check(code == 0, "exit code %d" % code)
+
+
 def main():
     name = sys.argv[1]
     build = os.environ["VELT_BUILD"]

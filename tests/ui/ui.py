@@ -5,6 +5,7 @@ the X server with xdotool, and takes screenshots whose regions are checked with 
 Needs VELT_BUILD and VELT_WINE_STATE (set by ctest)."""
 import os
 import re
+import signal
 import subprocess
 import sys
 import time
@@ -53,9 +54,9 @@ class UiSession:
         self.work = work
         self.env = fixture_env(self.state)
         log = os.path.join(work, "messages.log")
-        env = dict(os.environ, VELT_MSGBOX_LOG=log)
+        env = dict(os.environ, VELT_MSGBOX_LOG=log, VELT_MENU_LOG=os.path.join(work, "menus.log"))
         self.proc = subprocess.Popen([RUN_SH, self.state, "--timeout", str(timeout), os.path.basename(program)],
-                                     cwd=work, env=env)
+                                     cwd=work, env=env, start_new_session=True)
         self.inspector = os.path.join(self.build, "target", "velt_inspector.exe")
 
     def windows(self):
@@ -63,6 +64,18 @@ class UiSession:
         out = subprocess.run(["wine", self.inspector], env=self.env, capture_output=True, text=True,
                              timeout=60).stdout
         return [Win(m) for m in (LINE.match(l) for l in out.splitlines()) if m]
+
+    def menus(self):
+        """What the native menus showed at the last enabling cycle, as the runtime's menu log has
+        it: [(title, [item texts])], grey items marked "~" and checked ones "+"."""
+        shown = []
+        for line in lines_of(os.path.join(self.work, "menus.log")):
+            if line.startswith("menu "):
+                if line.startswith("menu " + (shown[0][0] if shown else "\0") + ":"):
+                    shown = []  # a new cycle starts with the first menu again
+                title, _, items = line[5:].partition(":")
+                shown.append((title, items.strip().split("|") if items.strip() else []))
+        return shown
 
     def wait_window(self, title, timeout=60):
         """The top-level window with that title, once it is shown."""
@@ -119,8 +132,9 @@ class UiSession:
         return self.proc.wait(timeout=timeout)
 
     def kill(self):
+        """Ends the program and everything run.sh started for it."""
         if self.proc.poll() is None:
-            self.proc.kill()
+            os.killpg(self.proc.pid, signal.SIGKILL)
             self.proc.wait()
 
 
