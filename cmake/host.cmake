@@ -42,6 +42,7 @@ set(VELT_HOST_TESTS
   tests/host/encoded_test.cpp
   tests/host/window_description_test.cpp
   tests/host/menu_description_test.cpp
+  tests/host/picture_record_test.cpp
   tests/host/relocation_test.cpp
   tests/host/settings_test.cpp
   tests/host/payload_test.cpp

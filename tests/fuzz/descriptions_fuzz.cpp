@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "ui/menu_description.h"
+#include "ui/picture_record.h"
 #include "ui/window_description.h"
 
 namespace {
@@ -30,5 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   velt::MenuDescription menus;
   if (velt::readMenuDescription(data, uint32_t(size), 8, menus, why))
     check(velt::writeMenuDescription(menus).size() <= size);
+  velt::PictureRecord picture;
+  if (velt::readPictureRecord(data, uint32_t(size), picture, why) && picture.depth)
+    check(picture.pixels + uint64_t(picture.rowBytes) * uint64_t(picture.height) <= data + size);
+  velt::BitmapFile bmp;
+  if (velt::readBitmapFile(data, size, bmp, why)) {
+    check(velt::pictureRecordFromBitmap(bmp).size() >= velt::kPictureRecordHeader);
+    check(bmp.bits + uint64_t(bmp.stride) * uint64_t(bmp.height) <= data + size);
+  }
   return 0;
 }
