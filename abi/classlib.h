@@ -55,6 +55,9 @@ constexpr int eventCount(std::string_view cls) {
   return n;
 }
 
+/* The type letter of a type token of the list: the letter itself, or 'O' for a class name. */
+constexpr char typeLetter(std::string_view token) { return token.size() == 1 ? token[0] : 'O'; }
+
 /* The class of that name (exact spelling), or null. */
 constexpr const Class* find(std::string_view name) {
   for (const Class& c : kClasses)
@@ -67,6 +70,8 @@ struct Param {
   char type;                   // a type letter; 'O' for a class type
   bool optional;
   std::string_view className;  // the class of a class type, else empty
+  bool hasDefault = false;     // "name:I=-10000": optional, with that Integer default
+  int32_t defaultValue = 0;
 };
 
 /* Calls f(Param) for each parameter of the list, in order. */
@@ -80,8 +85,18 @@ void forEachParam(std::string_view list, F f) {
     bool optional = !item.empty() && item.back() == '?';
     std::string_view type = colon == std::string_view::npos ? std::string_view() : item.substr(colon + 1);
     if (optional) type.remove_suffix(1);
-    if (type.size() > 1) f(Param{item.substr(0, colon), 'O', optional, type});
-    else f(Param{item.substr(0, colon), type.empty() ? 'v' : type[0], optional, {}});
+    Param p{item.substr(0, colon), 'v', optional, {}};
+    if (size_t equals = type.find('='); equals != std::string_view::npos) {
+      p.optional = p.hasDefault = true;
+      std::string_view digits = type.substr(equals + 1);
+      bool negative = !digits.empty() && digits[0] == '-';
+      for (char c : digits.substr(negative ? 1 : 0)) p.defaultValue = p.defaultValue * 10 + (c - '0');
+      if (negative) p.defaultValue = -p.defaultValue;
+      type = type.substr(0, equals);
+    }
+    if (type.size() > 1) p.type = 'O', p.className = type;
+    else if (!type.empty()) p.type = type[0];
+    f(p);
   }
 }
 

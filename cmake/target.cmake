@@ -33,6 +33,7 @@ add_library(velt_runtime STATIC
   ui/runtime_graphics.cpp
   ui/runtime_view.cpp
   ui/menus.cpp
+  ui/pictures.cpp
 )
 target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(velt_runtime PUBLIC comctl32 ole32 gdi32)

@@ -16,6 +16,7 @@
 #include "objects/objects.h"
 #include "platform/msgbox.h"
 #include "ui/menus.h"
+#include "ui/pictures.h"
 #include "ui/runtime_view.h"
 #include "ui/ui_hooks.h"
 
@@ -41,6 +42,7 @@ bool buildApplication(uint32_t description, std::string& error) {
   velt::ProjectObjectHandlers handlers;
   handlers.settings = readProgramSettings;
   handlers.menuBar = velt::ui::LoadMenuBar;
+  handlers.picture = velt::ui::NewAppPicture;
   return velt::buildClassTable(image, description, error) &&
          velt::createProjectObjects(image, description, handlers, error);
 }
@@ -55,6 +57,7 @@ extern "C" void RuntimeInit(const uint32_t* projectDescription) {
   CreateApplicationClass();
   velt::ui::CreateWindowClasses();
   velt::ui::CreateMenuClasses();
+  velt::ui::CreatePictureClass();
   velt::ui::gSignalShutdown = SignalShutdown;
   velt::LinkImage image = velt::programImage();
   velt::ui::gProgramData = image.data;

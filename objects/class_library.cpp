@@ -30,9 +30,9 @@ struct Member {
 
 const Member kMembers[] = {
 #define VELT_CLASS(name, super, size, creatable)
-#define VELT_PROPERTY(cls, name, type, getter, setter, param) {#cls, #name, #type[0], nullptr, nullptr, param, nullptr, nullptr},
-#define VELT_READONLY_PROPERTY(cls, name, type, getter, param) {#cls, #name, #type[0], nullptr, nullptr, param, nullptr, nullptr},
-#define VELT_METHOD(cls, name, result, routine, params) {#cls, #name, #result[0], nullptr, nullptr, 0, nullptr, params},
+#define VELT_PROPERTY(cls, name, type, getter, setter, param) {#cls, #name, velt::classlib::typeLetter(#type), nullptr, nullptr, param, nullptr, nullptr},
+#define VELT_READONLY_PROPERTY(cls, name, type, getter, param) {#cls, #name, velt::classlib::typeLetter(#type), nullptr, nullptr, param, nullptr, nullptr},
+#define VELT_METHOD(cls, name, result, routine, params) {#cls, #name, velt::classlib::typeLetter(#result), nullptr, nullptr, 0, nullptr, params},
 #define VELT_EVENT(cls, name, result, params)
 #include "abi/classlib.def"
 #undef VELT_CLASS

@@ -7,6 +7,7 @@
 
 #include "library/string_storage.h"
 #include "objects/class_library.h"
+#include "ui/pictures.h"
 #include "ui/window.h"
 
 namespace velt::ui {
@@ -255,6 +256,26 @@ int32_t VELT_CDECL RuntimeHSV(double h, double s, double v) {
 
 int32_t VELT_CDECL RuntimeCMY(double c, double m, double y) {
   return channel(1 - c) << 16 | channel(1 - m) << 8 | channel(1 - y);
+}
+
+} // extern "C"
+
+extern "C" {
+
+/* Sizes of -10000 take the picture's own (and the source the destination's); a picture without
+** image draws nothing. */
+void VELT_CDECL RuntimeGraphicsDrawPicture(ObjectBase* o, ObjectBase* picture, int32_t x, int32_t y, int32_t w,
+                                           int32_t h, int32_t srcX, int32_t srcY, int32_t srcW, int32_t srcH) {
+  Graphics* g = gfx(o);
+  auto* p = static_cast<PictureObject*>(picture);
+  if (!g || !p || !p->image) return;
+  if (w == -10000) w = p->image->width();
+  if (h == -10000) h = p->image->height();
+  if (srcW == -10000) srcW = w;
+  if (srcH == -10000) srcH = h;
+  HDC dc = g->SelectGraphics();
+  x += dx(g) - g->mOriginX, y += dy(g) - g->mOriginY;
+  DrawPictureObject(dc, picture, RECT{x, y, x + w, y + h}, RECT{srcX, srcY, srcX + srcW, srcY + srcH});
 }
 
 } // extern "C"

@@ -19,6 +19,7 @@
 #include "platform/msgbox.h"
 #include "ui/graphics.h"
 #include "ui/menus.h"
+#include "ui/pictures.h"
 #include "ui/runtime_graphics.h"
 #include "ui/ui_hooks.h"
 #include "ui/window_description.h"
@@ -137,6 +138,10 @@ public:
   }
 
   void Redraw(Graphics* g) override {
+    if (auto* backdrop = static_cast<PictureObject*>(m_form->mBackdrop); backdrop && backdrop->image) {
+      RECT r{0, 0, backdrop->image->width(), backdrop->image->height()};
+      backdrop->image->DrawPiece(g->SelectGraphics(), r, r, false);
+    }
     ObjectBase* graphics = NewGraphicsObject(g);
     raiseEvent(m_form, gWindowEvents[kPaint], graphics);
     DetachGraphicsObject(graphics);
@@ -562,6 +567,15 @@ void VELT_CDECL windowHasBackColorSetter(RuntimeView* v, int32_t, int32_t value)
   if (!v->m_wnd) return;
   if (value) v->m_wnd->SetBackgroundColour(RGB(v->mBackColor >> 16, v->mBackColor >> 8, v->mBackColor));
   else v->m_wnd->UnsetBackgroundColour();
+}
+
+ObjectBase* VELT_CDECL windowBackdropGetter(RuntimeView* v, int32_t) { return RuntimeLockObject(v->mBackdrop); }
+
+void VELT_CDECL windowBackdropSetter(RuntimeView* v, int32_t, ObjectBase* picture) {
+  RuntimeLockObject(picture);
+  RuntimeUnlockObject(v->mBackdrop);
+  v->mBackdrop = picture;
+  if (v->m_wnd && v->m_wnd->mWnd) InvalidateRect(v->m_wnd->mWnd, nullptr, TRUE);
 }
 
 int32_t VELT_CDECL windowBackColorGetter(RuntimeView* v, int32_t) { return v->mBackColor; }
