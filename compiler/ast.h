@@ -226,8 +226,16 @@ struct MenuDecl {
   std::vector<MenuDecl> items;
 };
 
+/* "Picture Name" with "File = "x.bmp"" (beside the source file) and "Transparent = 1". */
+struct PictureDecl {
+  std::string name, file, path;  // path: the file as found from the source's folder
+  Pos pos, filePos;
+  int32_t transparent = 0;
+};
+
 struct Project {
   std::vector<SourceFile> files;
+  std::vector<PictureDecl> pictures;
   std::vector<Unit> units;
   std::vector<MenuDecl> menuBars;  // one at most
 };

@@ -30,6 +30,7 @@ struct Place {
   const PropertyInfo* property = nullptr;
   ClassInfo* implicitWindow = nullptr;  // Global: a window's implicit instance
   std::string menuItem;                 // Global: a menu item, read by its name
+  int32_t projectObject = 0;            // Global: a picture, read by its project object number
 };
 
 /* The value of a constant expression. */
@@ -233,6 +234,7 @@ private:
   uint32_t classRecord(ClassInfo& cls);
   uint32_t settingsRecord();
   uint32_t menuBarRecord();
+  uint32_t pictureRecord(const PictureDecl& picture);
   uint32_t projectDescription();
   Type resolve(const TypeRef& ref);
 

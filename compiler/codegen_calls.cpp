@@ -13,16 +13,21 @@ namespace {
 
 struct Builtin {
   const char* name;
-  char result;
+  const char* result;  // a type letter, or a class name
   const char* routine;
   const char* params;
 };
 
 const Builtin kBuiltins[] = {
-#define VELT_BUILTIN(name, result, routine, params) {#name, #result[0], #routine, params},
+#define VELT_BUILTIN(name, result, routine, params) {#name, #result, #routine, params},
 #include "compiler/builtins.def"
 #undef VELT_BUILTIN
 };
+
+Type builtinResult(const Program& program, const char* result) {
+  if (result[0] && !result[1]) return program.letterType(result[0]);
+  return Type{Base::Object, program.find(result)};
+}
 
 size_t arity(const char* params) {
   size_t n = 0;
@@ -254,7 +259,7 @@ Type CodeGen::callBuiltin(const std::string& name, const std::vector<ExprPtr>& a
     bytes += t.isFloat() ? 8 : 4;
   }
   callRoutine(chosen->routine, bytes);
-  Type result = program_.letterType(chosen->result);
+  Type result = builtinResult(program_, chosen->result);
   takeResult(result);
   return result;
 }
@@ -366,7 +371,7 @@ Type CodeGen::guessType(const Expr& e) {
         case NameRef::Kind::Methods: return r.methods[0]->result;
         case NameRef::Kind::None:
           for (const Builtin& b : kBuiltins)
-            if (sameName(b.name, callee.text)) return program_.letterType(b.result);
+            if (sameName(b.name, callee.text)) return builtinResult(program_, b.result);
           return {Base::Integer};
         default: return {Base::Integer};
       }

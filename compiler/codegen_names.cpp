@@ -58,6 +58,7 @@ static Place fieldPlace(const FieldInfo& f, int32_t baseSlot) {
   if (f.global) {
     p.kind = Place::Kind::Global, p.dataOffset = f.dataOffset, p.implicitWindow = f.implicitWindow;
     p.menuItem = f.menuItem;
+    p.projectObject = f.projectObject;
   } else {
     p.kind = Place::Kind::Field, p.offset = f.offset, p.baseSlot = baseSlot;
   }
@@ -82,8 +83,8 @@ bool CodeGen::place(const Expr& e, Place& out, bool forWrite) {
           return true;
         case NameRef::Kind::Field:
           if (!r.field->global && !needSelf(e.pos)) return false;
-          if (forWrite && (r.field->implicitWindow || !r.field->menuItem.empty())) {
-            diags_.error(e.pos, "'" + e.text + "' names a window or a menu item and cannot be assigned");
+          if (forWrite && (r.field->implicitWindow || !r.field->menuItem.empty() || r.field->projectObject)) {
+            diags_.error(e.pos, "'" + e.text + "' names a window, a menu item or a picture and cannot be assigned");
             return false;
           }
           out = fieldPlace(*r.field, kSelfSlot);
@@ -256,6 +257,10 @@ Type CodeGen::load(const Place& p) {
     case Place::Kind::Global:
       if (p.implicitWindow) {
         loadImplicitWindow(p.dataOffset, *p.implicitWindow);
+      } else if (p.projectObject) {
+        e_.pushImm(uint32_t(p.projectObject));
+        callRoutine("RuntimePictureReference", 4);
+        takeResult(t);
       } else if (!p.menuItem.empty()) {
         pushData(literal(p.menuItem));
         callRoutine("RuntimeMenuReference", 4);

@@ -6,7 +6,11 @@
 
 #include "compiler/declare.h"
 #include "loader/settings.h"
+#include <fstream>
+#include <iterator>
+
 #include "ui/menu_description.h"
+#include "ui/picture_record.h"
 #include "ui/window_description.h"
 
 namespace velt::lang {
@@ -313,7 +317,27 @@ uint32_t CodeGen::menuBarRecord() {
   return at;
 }
 
+/* A picture project object: its transparency and the depth-16 record of its BMP file, in place. */
+uint32_t CodeGen::pictureRecord(const PictureDecl& picture) {
+  std::ifstream in(picture.path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  BitmapFile bmp;
+  std::string why = "it cannot be read";
+  if (!in.is_open() || !readBitmapFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), bmp, why)) {
+    diags_.error(picture.filePos, "the picture file " + picture.file + " cannot be used: " + why);
+    return 0;
+  }
+  std::string record = pictureRecordFromBitmap(bmp);
+  uint32_t at = w_.allocData(uint32_t(8 + record.size()));
+  w_.putData32(at, 1);
+  w_.putData32(at + 4, uint32_t(picture.transparent));
+  w_.data().replace(at + 8, record.size(), record);
+  return at;
+}
+
 uint32_t CodeGen::projectDescription() {
+  std::vector<uint32_t> pictures;  // project objects 1, 2, …: the numbers picture values use
+  for (const PictureDecl& p : program_.pictures) pictures.push_back(pictureRecord(p));
   uint32_t menuBar = program_.menuBar ? menuBarRecord() : 0;  // first: it may give classes their index
   std::vector<uint32_t> records;
   for (size_t i = 0; i < program_.classTable.size(); ++i) records.push_back(classRecord(*program_.classTable[i]));
@@ -321,7 +345,8 @@ uint32_t CodeGen::projectDescription() {
   Words d;
   d.word(uint32_t(records.size()));
   for (uint32_t record : records) d.dataPointer(record);
-  d.word(menuBar ? 2 : 1);
+  d.word(uint32_t(pictures.size()) + (menuBar ? 2 : 1));
+  for (uint32_t p : pictures) d.dataPointer(p);
   d.dataPointer(settings);
   if (menuBar) d.dataPointer(menuBar);
   return d.place(w_);

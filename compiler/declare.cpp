@@ -13,7 +13,7 @@ namespace velt::lang {
 namespace {
 
 /* A parameter list of the class library; a class it names that the library lacks is an Object. */
-std::vector<ParamInfo> libraryParams(const Program& program, const char* list) {
+std::vector<ParamInfo> libraryParams(Program& program, const char* list) {
   std::vector<ParamInfo> params;
   classlib::forEachParam(list, [&](const classlib::Param& p) {
     ParamInfo param;
@@ -21,9 +21,25 @@ std::vector<ParamInfo> libraryParams(const Program& program, const char* list) {
     param.type = program.letterType(p.type);
     if (ClassInfo* c = p.className.empty() ? nullptr : program.find(std::string(p.className))) param.type.cls = c;
     param.optional = p.optional;
+    if (p.hasDefault) {
+      auto value = std::make_unique<Expr>();
+      value->kind = ExprKind::Int;
+      value->intValue = p.defaultValue;
+      param.defaultValue = value.get();
+      program.libraryDefaults.push_back(std::move(value));
+    }
     params.push_back(param);
   });
   return params;
+}
+
+/* A type token of the class library: a type letter, or the name of a class (Object when the
+** library has no class of that name). */
+Type libraryType(const Program& program, std::string_view token) {
+  Type t = program.letterType(classlib::typeLetter(token));
+  if (token.size() > 1)
+    if (ClassInfo* c = program.find(std::string(token))) t.cls = c;
+  return t;
 }
 
 void addBuiltIns(Program& program) {
@@ -38,16 +54,16 @@ void addBuiltIns(Program& program) {
     program.classes.push_back(std::move(cls));
   }
 
-  auto property = [&](const char* cls, const char* name, char type, const char* getter, const char* setter,
+  auto property = [&](const char* cls, const char* name, const char* type, const char* getter, const char* setter,
                       int32_t param) {
-    program.find(cls)->properties.push_back({name, program.letterType(type), getter, setter, param, {}});
+    program.find(cls)->properties.push_back({name, libraryType(program, type), getter, setter, param, {}});
   };
-  auto method = [&](const char* cls, const char* name, char result, const char* routine, const char* params) {
+  auto method = [&](const char* cls, const char* name, const char* result, const char* routine, const char* params) {
     ClassInfo* owner = program.find(cls);
     auto m = std::make_unique<MethodInfo>();
     m->name = name;
     m->owner = owner;
-    m->result = program.letterType(result);
+    m->result = libraryType(program, result);
     m->routine = routine;
     m->params = libraryParams(program, params);
     owner->methods.push_back(std::move(m));
@@ -56,9 +72,9 @@ void addBuiltIns(Program& program) {
     program.find(cls)->events.push_back({name, libraryParams(program, params), program.letterType(result)});
   };
 #define VELT_CLASS(name, super, size, creatable)
-#define VELT_PROPERTY(cls, name, type, getter, setter, param) property(#cls, #name, #type[0], #getter, #setter, param);
-#define VELT_READONLY_PROPERTY(cls, name, type, getter, param) property(#cls, #name, #type[0], #getter, "", param);
-#define VELT_METHOD(cls, name, result, routine, params) method(#cls, #name, #result[0], #routine, params);
+#define VELT_PROPERTY(cls, name, type, getter, setter, param) property(#cls, #name, #type, #getter, #setter, param);
+#define VELT_READONLY_PROPERTY(cls, name, type, getter, param) property(#cls, #name, #type, #getter, "", param);
+#define VELT_METHOD(cls, name, result, routine, params) method(#cls, #name, #result, #routine, params);
 #define VELT_EVENT(cls, name, result, params) event(#cls, #name, #result[0], params);
 #include "abi/classlib.def"
 #undef VELT_CLASS
@@ -312,17 +328,42 @@ private:
       field->implicitWindow = cls.get();
       windows->fields.push_back(std::move(field));
     }
-    if (!project_.menuBars.empty()) {
-      program_.menuBar = &project_.menuBars.front();
+    if (!project_.pictures.empty() || !project_.menuBars.empty()) {
       if (!windows) {
         implicitHolder_ = std::make_unique<ClassInfo>();
         implicitHolder_->name = "(windows)";
         implicitHolder_->kind = ClassKind::Module;
         windows = implicitHolder_.get();
       }
+      addPictures(*windows);
+    }
+    if (!project_.menuBars.empty()) {
+      program_.menuBar = &project_.menuBars.front();
       for (const MenuDecl& menu : program_.menuBar->items) addMenuItems(*windows, menu.items);
     }
     if (implicitHolder_) program_.classes.push_back(std::move(implicitHolder_));
+  }
+
+  /* Pictures are values named like the picture: project objects 1, 2, … in project order. */
+  void addPictures(ClassInfo& holder) {
+    program_.pictures = project_.pictures;
+    static const VarDecl kNoDeclaration;
+    int32_t number = 0;
+    for (const PictureDecl& p : project_.pictures) {
+      ++number;
+      if (program_.find(p.name) || holder.field(p.name)) {
+        diags_.error(p.pos, "'" + p.name + "' is already defined");
+        continue;
+      }
+      auto field = std::make_unique<FieldInfo>();
+      field->name = p.name;
+      field->type = Type{Base::Object, program_.find("Picture")};
+      field->owner = &holder;
+      field->global = true;
+      field->decl = &kNoDeclaration;
+      field->projectObject = number;
+      holder.fields.push_back(std::move(field));
+    }
   }
 
   /* Items and submenus are values named like the item; an element of a menu array is not. */

@@ -120,6 +120,7 @@ private:
   void parseUnit();
   void parseWindow();
   void parseMenuBar();
+  void parsePicture();
   void parseMenuEntries(MenuDecl& menu);
   void parseControl(Unit& window);
   PropertyLine parsePropertyLine();

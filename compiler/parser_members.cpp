@@ -12,7 +12,7 @@ struct ReservedBlock {
   std::string_view word, plural;
 };
 constexpr ReservedBlock kReservedBlocks[] = {
-    {"FileType", "file types"}, {"Picture", "pictures"}, {"Settings", "settings"},
+    {"FileType", "file types"}, {"Settings", "settings"},
 };
 
 const ReservedBlock* reservedBlock(const Token& token) {
@@ -34,6 +34,9 @@ void Parser::run() {
       } else if (peek().kind == TokKind::Word && namesEqual(peek().text, "Window") && peek(1).kind == TokKind::Word) {
         skipping = false;
         parseWindow();
+      } else if (peek().kind == TokKind::Word && namesEqual(peek().text, "Picture") && peek(1).kind == TokKind::Word) {
+        skipping = false;
+        parsePicture();
       } else if (peek().kind == TokKind::Word && namesEqual(peek().text, "Menu") && peek(1).kind == TokKind::Word) {
         skipping = false;
         parseMenuBar();
@@ -139,6 +142,43 @@ void Parser::parseMenuBar() {
   parseMenuEntries(bar);
   if (!project_.menuBars.empty()) diags_.error(bar.pos, "a project has one menu bar");
   project_.menuBars.push_back(std::move(bar));
+}
+
+/* Picture Name: File = "name.bmp" (found beside the source file), Transparent = 0 or 1. */
+void Parser::parsePicture() {
+  PictureDecl picture;
+  picture.pos = peek().pos;
+  guarded([&] {
+    take();
+    picture.name = expectName("expected a name after 'Picture'");
+    endOfLine();
+  });
+  consumeLine();
+  for (;;) {
+    if (!nextLine() || lineKind() == LineKind::UnitStart) {
+      diags_.error(picture.pos, "'Picture " + picture.name + "' is not closed: expected 'End Picture'");
+      break;
+    }
+    if (isEndOf("Picture")) {
+      consumeLine();
+      break;
+    }
+    guarded([&] {
+      PropertyLine line = parsePropertyLine();
+      if (namesEqual(line.name, "File")) picture.file = line.value, picture.filePos = line.pos;
+      else if (namesEqual(line.name, "Transparent")) picture.transparent = line.value == "1" || line.value == "True";
+      else fail(line.pos, "a picture has the properties File and Transparent");
+    });
+    consumeLine();
+  }
+  if (picture.file.empty()) {
+    diags_.error(picture.pos, "'Picture " + picture.name + "' needs File = \"name.bmp\"");
+    return;
+  }
+  const std::string& source = project_.files[picture.pos.file].path;
+  size_t slash = source.find_last_of("/\\");
+  picture.path = slash == std::string::npos ? picture.file : source.substr(0, slash + 1) + picture.file;
+  project_.pictures.push_back(std::move(picture));
 }
 
 /* The entries of a menu up to its End Menu: menus (nested), items and separators. */

@@ -90,6 +90,8 @@ struct FieldInfo {
   ClassInfo* implicitWindow = nullptr;
   /* A menu item of the menu bar, named by its item name: read through the runtime, never written. */
   std::string menuItem;
+  /* A picture of the project: its project object number (from 1). */
+  int32_t projectObject = 0;
 };
 
 /* A property of a built-in class, read and written through accessor routines. */
@@ -152,6 +154,8 @@ struct Program {
   std::vector<ClassInfo*> classTable;               // payload class-table order
   MethodInfo* main = nullptr;                       // the module method "Main", if any
   const MenuDecl* menuBar = nullptr;                // the project's menu bar, if any
+  std::vector<PictureDecl> pictures;                // the project's pictures, in project order
+  std::vector<std::unique_ptr<Expr>> libraryDefaults;  // default values of built-in parameters
 
   ClassInfo* find(const std::string& name) const;
   /* A type written as one letter in the built-in tables: I Integer, D Double, S String,

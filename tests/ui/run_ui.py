@@ -81,6 +81,27 @@ def menus(s):
     check(code == 0, "exit code %d" % code)
 
 
+def pictures(s):
+    """A picture of the project drawn opaque, with white transparent, and stretched; an offscreen
+    picture drawn into and drawn both ways."""
+    win = s.wait_window("Velt pictures")
+    s.wait_trace("sizes 40 30 60 40")
+    shot = s.screenshot("pictures.png")
+    ox, oy = win.left, win.top_y
+    black, white, red, blue, green = (0, 0, 0), (255, 255, 255), (255, 0, 0), (0, 0, 255), (0, 255, 0)
+    regions = [
+        ("transparent white", (12, 12, 28, 38), black), ("transparent red", (32, 12, 48, 18), red),
+        ("transparent blue", (37, 22, 43, 28), blue), ("opaque white", (12, 62, 28, 88), white),
+        ("opaque red", (32, 62, 48, 68), red), ("offscreen green", (102, 12, 128, 48), green),
+        ("offscreen white", (132, 12, 158, 48), white), ("offscreen transparent green", (102, 62, 128, 98), green),
+        ("offscreen transparent white", (132, 62, 158, 98), black), ("stretched transparent white", (202, 12, 238, 68), black),
+        ("stretched red", (242, 12, 278, 28), red), ("stretched blue", (252, 32, 268, 48), blue),
+    ]
+    for what, (l, t, r, b), colour in regions:
+        share = shot.share(ox + l, oy + t, ox + r, oy + b, colour)
+        check(share > 0.95, "%s: %.2f of the region has the colour" % (what, share))
+
+
 def main():
     name = sys.argv[1]
     build = os.environ["VELT_BUILD"]
