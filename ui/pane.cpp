@@ -79,7 +79,8 @@ SubPane::SubPane(ContainerPane* parent, int32_t tabPanelIndex, const Rect& r, co
     if (lstrcmpiA(className, "COMBOBOX") == 0) h += 200;
     mWnd = CreateWindowExA(exStyle, className, title ? title : "", style | WS_CHILD | WS_VISIBLE, n.left, n.top,
                            n.right - n.left, h, host, nullptr, GetModuleHandleA(nullptr), nullptr);
-    if (mWnd && lstrcmpiA(className, "VT_Pane") == 0) SetWindowLongPtrA(mWnd, 0, LONG_PTR(this));
+    mOwnClass = mWnd && lstrcmpiA(className, "VT_Pane") == 0;
+    if (mOwnClass) SetWindowLongPtrA(mWnd, 0, LONG_PTR(this));
   }
   if (parent) {
     SubPane** tail = &parent->m_children;
@@ -98,12 +99,17 @@ SubPane::~SubPane() {
         break;
       }
   if (mLockDC && mWnd) ::ReleaseDC(mWnd, mLockDC);
-  if (mWnd) DestroyWindow(mWnd);
+  /* A closing ancestor with a native window destroys this one with its own, all at once. */
+  bool goesWithAncestor = false;
+  for (SubPane* p = m_parent; p && !goesWithAncestor; p = p->m_parent) goesWithAncestor = p->mClosing && p->mWnd;
+  if (mWnd && mOwnClass) SetWindowLongPtrA(mWnd, 0, 0);  // its procedure no longer finds this pane
+  if (mWnd && !goesWithAncestor) DestroyWindow(mWnd);
 }
 
 RECT SubPane::nativeRect(const Rect& r, HWND host) const {
-  POINT origin{0, 0};
   Window* w = GetSubPaneWindow(const_cast<SubPane*>(this));
+  if (w && host == w->mWnd) return RECT{r.left, r.top, r.right, r.bottom};  // the window's own coordinates
+  POINT origin{0, 0};
   if (w && w->mWnd) ClientToScreen(w->mWnd, &origin);
   POINT hostOrigin{0, 0};
   if (host) ClientToScreen(host, &hostOrigin);
@@ -277,6 +283,7 @@ bool ContainerPane::HandleAction(int32_t action) {
 }
 
 void ContainerPane::Close() {
+  mClosing = true;
   for (SubPane* c = m_children; c;) {
     SubPane* next = c->m_nextChild;
     c->Close();

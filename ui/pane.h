@@ -145,6 +145,9 @@ public:
   HDC mLockDC = nullptr;
   int32_t mDCLockCount = 0;
   HCURSOR mCursor = nullptr;
+
+private:
+  bool mOwnClass = false;  // mWnd is a "VT_Pane" window that points back at this pane
 };
 
 class ContainerPane : public SubPane {
