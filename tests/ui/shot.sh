@@ -1,7 +1,7 @@
 #!/bin/bash
 # Screenshot of a program's windows for a person to look at: builds nothing, runs PROGRAM (an .exe,
 # or a .velt file compiled with out/veltc first) under the Wine fixture in STATE_DIR, waits
-# SECONDS, saves the screen to OUT.png and ends the program.
+# SECONDS, saves the screen to OUT.png and ends the program (and the fixture, when it started it).
 # Usage: tests/ui/shot.sh STATE_DIR PROGRAM OUT.png [SECONDS]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,7 +18,12 @@ case $program in
     *.velt) "$root/out/veltc" build "$program" -o "$work/program.exe" --runtime "$root/out/velt.exe" ;;
     *) cp "$program" "$work/program.exe" ;;
 esac
-[ -f "$state/display" ] || "$here/../wine/start.sh" "$state"
+started=
+if [ ! -f "$state/display" ]; then
+    "$here/../wine/start.sh" "$state"
+    started=1
+fi
+trap 'rm -rf "$work"; [ -z "$started" ] || "$here/../wine/stop.sh" "$state"' EXIT
 wine_env "$state"
 (cd "$work" && VELT_MSGBOX_LOG="$work/messages.log" wine program.exe >/dev/null 2>&1) &
 pid=$!
