@@ -234,6 +234,7 @@ private:
   uint32_t classRecord(ClassInfo& cls);
   uint32_t settingsRecord();
   uint32_t menuBarRecord();
+  uint32_t streamRecord(std::initializer_list<uint32_t> words, const std::string& stream);
   uint32_t pictureRecord(const PictureDecl& picture);
   uint32_t projectDescription();
   Type resolve(const TypeRef& ref);

@@ -279,10 +279,13 @@ uint32_t CodeGen::classRecord(ClassInfo& cls) {
 uint32_t CodeGen::settingsRecord() {
   Settings settings;
   settings.constants = {"", "", "", "", kUnhandledText};
-  std::string stream = writeSettings(settings);
+  return streamRecord({4, 0}, writeSettings(settings));  // kind 4, an unused list pointer
+}
+
+/* A project object record of the given leading words, then the stream's length and bytes. */
+uint32_t CodeGen::streamRecord(std::initializer_list<uint32_t> words, const std::string& stream) {
   Words r;
-  r.word(4);
-  r.word(0);
+  for (uint32_t word : words) r.word(word);
   r.word(uint32_t(stream.size()));
   uint32_t at = r.place(w_);
   uint32_t bytes = w_.allocData(uint32_t(stream.size()), 1);
@@ -307,14 +310,7 @@ static DescribedMenuItem menuRecord(const MenuDecl& m, Program& program) {
 uint32_t CodeGen::menuBarRecord() {
   MenuDescription d;
   for (const MenuDecl& menu : program_.menuBar->items) d.menus.push_back(menuRecord(menu, program_));
-  std::string stream = writeMenuDescription(d);
-  Words r;
-  r.word(2);
-  r.word(uint32_t(stream.size()));
-  uint32_t at = r.place(w_);
-  uint32_t bytes = w_.allocData(uint32_t(stream.size()), 1);
-  w_.data().replace(bytes, stream.size(), stream);
-  return at;
+  return streamRecord({2}, writeMenuDescription(d));
 }
 
 /* A picture project object: its transparency and the depth-16 record of its BMP file, in place. */

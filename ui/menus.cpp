@@ -392,17 +392,13 @@ stringStorage* VELT_CDECL menuItemTextGetter(RunMenuItem* item, int32_t) {
 }
 
 void VELT_CDECL menuItemTextSetter(RunMenuItem* item, int32_t, stringStorage* value) {
-  RuntimeLockString(value);
-  RuntimeUnlockString(item->text);
-  item->text = value;
+  velt::replaceString(item->text, value);
   if (item->menu) item->menu->ChangeItemText(item);
 }
 
 /* Only stored: the shortcut registered when the item was built stays as it was. */
 void VELT_CDECL menuItemCommandKeySetter(RunMenuItem* item, int32_t, stringStorage* value) {
-  RuntimeLockString(value);
-  RuntimeUnlockString(item->mCommandKey);
-  item->mCommandKey = value;
+  velt::replaceString(item->mCommandKey, value);
 }
 
 void VELT_CDECL enableMenuItems() {}

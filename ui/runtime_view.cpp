@@ -591,16 +591,12 @@ stringStorage* VELT_CDECL windowTitleGetter(RuntimeView* v, int32_t) {
 }
 
 void VELT_CDECL windowTitleSetter(RuntimeView* v, int32_t, stringStorage* value) {
-  RuntimeLockString(value);
-  RuntimeUnlockString(v->m_title);
-  v->m_title = value;
+  velt::replaceString(v->m_title, value);
   if (v->m_wnd) v->m_wnd->SetTitle(text(value));
 }
 
 void VELT_CDECL windowBalloonHelpSetter(RuntimeView* v, int32_t, stringStorage* value) {
-  RuntimeLockString(value);
-  RuntimeUnlockString(v->mBalloonHelp);
-  v->mBalloonHelp = value;
+  velt::replaceString(v->mBalloonHelp, value);
 }
 
 int32_t VELT_CDECL windowHWNDGetter(RuntimeView* v, int32_t) {
