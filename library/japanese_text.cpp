@@ -28,9 +28,9 @@ void appendShiftJIS(std::string& out, uint8_t row, uint8_t cell) {
   out += char(trail);
 }
 
-/* Shift_JIS lead and trail to row and cell; false for a trail byte outside the form. */
+/* Shift_JIS lead and trail (0x40-0xFC but 0x7F) to row and cell; false for the user-defined rows,
+** which JIS X 0208 lacks. */
 bool rowAndCell(uint8_t lead, uint8_t trail, uint8_t& row, uint8_t& cell) {
-  if (!in(trail, 0x40, 0xFC) || trail == 0x7F) return false;
   int r = lead >= 0xE0 ? lead - 0x40 : lead;
   r = (r - 0x81) * 2 + 0x21;
   int c = trail;
@@ -52,9 +52,10 @@ template <class Pair, class Kana, class Single>
 void walkShiftJIS(std::string_view text, Pair pair, Kana kana, Single single) {
   for (size_t i = 0; i < text.size(); ++i) {
     uint8_t c = uint8_t(text[i]);
-    uint8_t row, cell;
-    if (isLead(c) && i + 1 < text.size() && rowAndCell(c, uint8_t(text[i + 1]), row, cell)) {
-      pair(row, cell);
+    uint8_t row, cell, trail = i + 1 < text.size() ? uint8_t(text[i + 1]) : 0;
+    if (isLead(c) && in(trail, 0x40, 0xFC) && trail != 0x7F) {  // one character, with or without a JIS form
+      if (rowAndCell(c, trail, row, cell)) pair(row, cell);
+      else single('?');
       ++i;
     } else if (isHalfWidthKana(c)) {
       kana(c);
