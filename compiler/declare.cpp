@@ -33,15 +33,6 @@ std::vector<ParamInfo> libraryParams(Program& program, const char* list) {
   return params;
 }
 
-/* A type token of the class library: a type letter, or the name of a class (Object when the
-** library has no class of that name). */
-Type libraryType(const Program& program, std::string_view token) {
-  Type t = program.letterType(classlib::typeLetter(token));
-  if (token.size() > 1)
-    if (ClassInfo* c = program.find(std::string(token))) t.cls = c;
-  return t;
-}
-
 void addBuiltIns(Program& program) {
   for (const classlib::Class& c : classlib::kClasses) {
     auto cls = std::make_unique<ClassInfo>();
@@ -56,15 +47,17 @@ void addBuiltIns(Program& program) {
 
   auto property = [&](const char* cls, const char* name, const char* type, const char* getter, const char* setter,
                       int32_t param) {
-    program.find(cls)->properties.push_back({name, libraryType(program, type), getter, setter, param, {}});
+    program.find(cls)->properties.push_back({name, program.tableType(type), getter, setter, param, {}});
   };
-  auto method = [&](const char* cls, const char* name, const char* result, const char* routine, const char* params) {
+  auto method = [&](const char* cls, const char* name, const char* result, const char* routine, const char* writer,
+                    const char* params) {
     ClassInfo* owner = program.find(cls);
     auto m = std::make_unique<MethodInfo>();
     m->name = name;
     m->owner = owner;
-    m->result = libraryType(program, result);
+    m->result = program.tableType(result);
     m->routine = routine;
+    m->writer = writer;
     m->params = libraryParams(program, params);
     owner->methods.push_back(std::move(m));
   };
@@ -74,13 +67,16 @@ void addBuiltIns(Program& program) {
 #define VELT_CLASS(name, super, size, creatable)
 #define VELT_PROPERTY(cls, name, type, getter, setter, param) property(#cls, #name, #type, #getter, #setter, param);
 #define VELT_READONLY_PROPERTY(cls, name, type, getter, param) property(#cls, #name, #type, #getter, "", param);
-#define VELT_METHOD(cls, name, result, routine, params) method(#cls, #name, #result, #routine, params);
+#define VELT_METHOD(cls, name, result, routine, params) method(#cls, #name, #result, #routine, "", params);
+#define VELT_ASSIGNABLE_METHOD(cls, name, type, reader, writer, params) \
+  method(#cls, #name, #type, #reader, #writer, params);
 #define VELT_EVENT(cls, name, result, params) event(#cls, #name, #result[0], params);
 #include "abi/classlib.def"
 #undef VELT_CLASS
 #undef VELT_PROPERTY
 #undef VELT_READONLY_PROPERTY
 #undef VELT_METHOD
+#undef VELT_ASSIGNABLE_METHOD
 #undef VELT_EVENT
 }
 

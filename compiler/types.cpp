@@ -92,6 +92,12 @@ Type Program::letterType(char c) const {
   }
 }
 
+Type Program::tableType(std::string_view text) const {
+  if (text.size() == 1) return letterType(text[0]);
+  ClassInfo* cls = find(std::string(text));
+  return cls ? Type{Base::Object, cls} : Type{Base::Void};
+}
+
 ClassInfo* Program::find(const std::string& name) const {
   auto it = byName.find(foldName(name));
   return it == byName.end() ? nullptr : it->second;

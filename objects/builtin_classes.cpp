@@ -6,7 +6,9 @@
 #include "objects/objects.h"
 #include "objects/variant.h"
 #include "objects/date_class.h"
+#include "objects/class_library.h"
 #include "objects/collection_class.h"
+#include "objects/globals/globals.h"
 
 ObjectDefinition objectClass;
 ObjectDefinition nilClass;
@@ -60,6 +62,7 @@ void CreateApplicationClass() {
   applicationClass.destructor = ApplicationDestructor;
   LibraryEventTemplates("Application", ApplicationHooks, kApplicationHookCount);
   FillHooks(&applicationClass, ApplicationHooks, kApplicationHookCount);
+  FillClassLibrary(&applicationClass);
 
   fill(runtimeExceptionClass, "RuntimeException", kExceptionSize, nullptr, true);
   fill(nilObjectExceptionClass, "NilObjectException", kExceptionSize, &runtimeExceptionClass, true);
@@ -78,4 +81,5 @@ void CreateApplicationClass() {
     addIntrinsicClass(cls);
   CreateDateClass();
   CreateCollectionClass();
+  CreateGlobalClasses();
 }

@@ -3,9 +3,8 @@
 ** member order. */
 #include "objects/class_library.h"
 
-#include <iterator>
-
 #include <deque>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,31 +14,28 @@
 #include "objects/fill_methods.h"
 #include "objects/variant.h"
 
-
 namespace {
 
 struct Member {
   const char* cls;
   const char* name;
-  char type;  // a property's type or a method's result
-  LibraryRoutine getter, setter;  // properties; setter null when read-only
-  int32_t param;
-  LibraryRoutine routine;  // methods
-  const char* params;
+  const char* type;  // a property's type or a method's result: a letter or a class name
+  int32_t param;     // properties
+  const char* params;  // methods; null for a property
 };
 
 const Member kMembers[] = {
 #define VELT_CLASS(name, super, size, creatable)
-#define VELT_PROPERTY(cls, name, type, getter, setter, param) {#cls, #name, velt::classlib::typeLetter(#type), nullptr, nullptr, param, nullptr, nullptr},
-#define VELT_READONLY_PROPERTY(cls, name, type, getter, param) {#cls, #name, velt::classlib::typeLetter(#type), nullptr, nullptr, param, nullptr, nullptr},
-#define VELT_METHOD(cls, name, result, routine, params) {#cls, #name, velt::classlib::typeLetter(#result), nullptr, nullptr, 0, nullptr, params},
-#define VELT_EVENT(cls, name, result, params)
+#define VELT_PROPERTY(cls, name, type, getter, setter, param) {#cls, #name, #type, param, nullptr},
+#define VELT_READONLY_PROPERTY(cls, name, type, getter, param) {#cls, #name, #type, param, nullptr},
+#define VELT_METHOD(cls, name, result, routine, params) {#cls, #name, #result, 0, params},
+#define VELT_ASSIGNABLE_METHOD(cls, name, type, reader, writer, params) {#cls, #name, #type, 0, params},
 #include "abi/classlib.def"
 #undef VELT_CLASS
 #undef VELT_PROPERTY
 #undef VELT_READONLY_PROPERTY
 #undef VELT_METHOD
-#undef VELT_EVENT
+#undef VELT_ASSIGNABLE_METHOD
 };
 
 TypeDescriptor* typeOf(char letter) {
@@ -55,8 +51,17 @@ TypeDescriptor* typeOf(char letter) {
   }
 }
 
-const char* typeWord(char letter) {
-  switch (letter) {
+/* A type as the table writes it: one letter, or a class name (that class once it is registered,
+** "Object" before). */
+TypeDescriptor* typeOf(std::string_view text) {
+  if (text.size() == 1) return typeOf(text[0]);
+  ObjectDefinition* cls = getIntrinsicClass(text);
+  return cls ? cls : &objectClass;
+}
+
+std::string typeWord(std::string_view text) {
+  if (text.size() != 1) return std::string(text);
+  switch (text[0]) {
     case 'I': return "Integer";
     case 'D': return "Double";
     case 'S': return "String";
@@ -72,19 +77,19 @@ std::deque<InstanceVariable> gProperties;
 std::deque<std::vector<Parameter>> gParameters;
 std::deque<std::string> gTexts;
 
-void addProperty(const Member& m, InstanceVariable**& tail) {
+void addProperty(const Member& m, const LibraryRoutines& r, InstanceVariable**& tail) {
   InstanceVariable& v = gProperties.emplace_back();
   v.fieldName = m.name;
   v.fieldDeclaration = (std::string(m.name) + " As " + typeWord(m.type)).c_str();
   v.varType = typeOf(m.type);
-  v.getter = reinterpret_cast<PropertyGetter>(m.getter);
-  v.setter = reinterpret_cast<PropertySetter>(m.setter);
+  v.getter = reinterpret_cast<PropertyGetter>(r.getter);
+  v.setter = reinterpret_cast<PropertySetter>(r.setter);
   v.param = m.param;
   *tail = &v;
   tail = &v.next;
 }
 
-PropertyMethod methodRecord(const Member& m) {
+PropertyMethod methodRecord(const Member& m, const LibraryRoutines& r) {
   std::vector<Parameter>& params = gParameters.emplace_back();
   velt::classlib::forEachParam(m.params, [&](const velt::classlib::Param& p) {
     params.push_back({gTexts.emplace_back(p.name).c_str(), typeOf(p.type), 0, uint8_t(p.optional), 0, {}});
@@ -94,7 +99,8 @@ PropertyMethod methodRecord(const Member& m) {
   record.rv = typeOf(m.type);
   record.parameters = params.data();
   record.parameterCount = int32_t(params.size());
-  record.reader.toc = reinterpret_cast<CodeAddress>(m.routine);
+  record.reader.toc = reinterpret_cast<CodeAddress>(r.routine);
+  record.writer.toc = reinterpret_cast<CodeAddress>(r.writer);
   return record;
 }
 
@@ -103,7 +109,7 @@ const char* declarationText(std::string_view params) {
   std::string text;
   velt::classlib::forEachParam(params, [&](const velt::classlib::Param& p) {
     if (!text.empty()) text += ", ";
-    text += std::string(p.name) + " As " + (p.className.empty() ? typeWord(p.type) : std::string(p.className));
+    text += std::string(p.name) + " As " + (p.className.empty() ? typeWord(std::string_view(&p.type, 1)) : std::string(p.className));
   });
   return gTexts.emplace_back(text).c_str();
 }
@@ -116,9 +122,10 @@ int32_t LibraryEventTemplates(const char* cls, ObjectHookTemplate* out, int32_t 
   int32_t n = 0;
   for (const velt::classlib::Event& e : velt::classlib::kEvents) {
     if (e.cls != cls) continue;
-    if (n < capacity)
-      out[n] = {0, gTexts.emplace_back(e.name).c_str(), declarationText(e.params),
-                e.result == 'v' ? "" : typeWord(e.result), 0, nullptr};
+    if (n < capacity) {
+      const char* result = e.result == 'v' ? "" : gTexts.emplace_back(typeWord(std::string_view(&e.result, 1))).c_str();
+      out[n] = {0, gTexts.emplace_back(e.name).c_str(), declarationText(e.params), result, 0, nullptr};
+    }
     ++n;
   }
   return n;
@@ -137,12 +144,10 @@ void FillClassLibrary(ObjectDefinition* cls) {
   while (*tail) tail = &(*tail)->next;
   std::vector<PropertyMethod> methods;
   for (size_t i = 0; i < std::size(kMembers); ++i) {
-    Member m = kMembers[i];
+    const Member& m = kMembers[i];
     if (name != m.cls) continue;
-    const LibraryRoutines& r = kMemberRoutines[i];
-    m.getter = r.getter, m.setter = r.setter, m.routine = r.routine;
-    if (m.params) methods.push_back(methodRecord(m));
-    else addProperty(m, tail);
+    if (m.params) methods.push_back(methodRecord(m, kMemberRoutines[i]));
+    else addProperty(m, kMemberRoutines[i], tail);
   }
   if (!methods.empty()) FillMethods(cls, methods.data(), int32_t(methods.size()));
   int32_t events = LibraryEventTemplates(cls->className.CString(), nullptr, 0);

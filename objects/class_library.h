@@ -25,6 +25,6 @@ ObjectHook* findEvent(const ObjectDefinition* cls, std::string_view name);
 ** methods (class_library_routines.cpp); null where a native build lacks the routine. */
 using LibraryRoutine = void (*)();
 struct LibraryRoutines {
-  LibraryRoutine getter, setter, routine;
+  LibraryRoutine getter, setter, routine, writer;
 };
 extern const LibraryRoutines kMemberRoutines[];

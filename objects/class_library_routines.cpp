@@ -1,7 +1,8 @@
-/* class_library_routines.cpp: the addresses of the routines abi/classlib.def names, in member
-** order. Each routine is declared here only by name (this file includes no other declaration of
-** them): the records need its address, and every caller uses it with its own signature. Native
-** builds hold no window layer; its routines are weak there and come out null. */
+/* class_library_routines.cpp: the addresses of the routines behind the class library's members,
+** in the order abi/classlib.def lists properties and methods. Each routine is declared here only by
+** name (nothing else is included, so no other declaration meets it): the records need its address,
+** and every caller uses it with its own signature. Native builds hold no window layer: its
+** routines are weak there and come out null. */
 #include "objects/class_library.h"
 
 #if defined(_WIN32)
@@ -14,20 +15,27 @@
   extern "C" VELT_LIBRARY_ROUTINE void getter(); extern "C" VELT_LIBRARY_ROUTINE void setter();
 #define VELT_READONLY_PROPERTY(cls, name, type, getter, param) extern "C" VELT_LIBRARY_ROUTINE void getter();
 #define VELT_METHOD(cls, name, result, routine, params) extern "C" VELT_LIBRARY_ROUTINE void routine();
+#define VELT_ASSIGNABLE_METHOD(cls, name, type, reader, writer, params) \
+  extern "C" VELT_LIBRARY_ROUTINE void reader(); extern "C" VELT_LIBRARY_ROUTINE void writer();
 #define VELT_EVENT(cls, name, result, params)
-#include "abi/classlib.def"
-#undef VELT_PROPERTY
-#undef VELT_READONLY_PROPERTY
-#undef VELT_METHOD
-
-const LibraryRoutines kMemberRoutines[] = {
-#define VELT_PROPERTY(cls, name, type, getter, setter, param) {getter, setter, nullptr},
-#define VELT_READONLY_PROPERTY(cls, name, type, getter, param) {getter, nullptr, nullptr},
-#define VELT_METHOD(cls, name, result, routine, params) {nullptr, nullptr, routine},
 #include "abi/classlib.def"
 #undef VELT_CLASS
 #undef VELT_PROPERTY
 #undef VELT_READONLY_PROPERTY
 #undef VELT_METHOD
+#undef VELT_ASSIGNABLE_METHOD
+
+const LibraryRoutines kMemberRoutines[] = {
+#define VELT_CLASS(name, super, size, creatable)
+#define VELT_PROPERTY(cls, name, type, getter, setter, param) {getter, setter, nullptr, nullptr},
+#define VELT_READONLY_PROPERTY(cls, name, type, getter, param) {getter, nullptr, nullptr, nullptr},
+#define VELT_METHOD(cls, name, result, routine, params) {nullptr, nullptr, routine, nullptr},
+#define VELT_ASSIGNABLE_METHOD(cls, name, type, reader, writer, params) {nullptr, nullptr, reader, writer},
+#include "abi/classlib.def"
+#undef VELT_CLASS
+#undef VELT_PROPERTY
+#undef VELT_READONLY_PROPERTY
+#undef VELT_METHOD
+#undef VELT_ASSIGNABLE_METHOD
 #undef VELT_EVENT
 };
