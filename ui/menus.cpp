@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "library/string_routines.h"
+#include "library/upper_map.h"
 #include "library/string_storage.h"
 #include "objects/class_library.h"
 #include "objects/handler_call.h"
@@ -62,7 +63,7 @@ RunMenuItem* FindHit(int32_t id) {
   return found;
 }
 
-bool nameIs(RunMenuItem* i, const std::string& name) { return lstrcmpiA(text(i->name).c_str(), name.c_str()) == 0; }
+bool nameIs(RunMenuItem* i, const std::string& name) { return velt::namesEqual(text(i->name), name); }
 
 RunMenuItem* FindByName(const std::string& name, int32_t index) {
   RunMenuItem* found = nullptr;
@@ -107,7 +108,7 @@ void VELT_CDECL MenuItemDestructor(ObjectBase* o, ObjectDefinition*) {
 bool callMenuHandlers(ObjectBase* receiver, RunMenuItem* item) {
   if (!receiver) return false;
   for (ObjectMenuHandler* h = receiver->classDef->menuHandlers; h; h = h->next) {
-    if (!h->toc || lstrcmpiA(h->name.CString(), text(item->name).c_str()) != 0) continue;
+    if (!h->toc || !velt::namesEqual(velt::textOf(h->name), text(item->name))) continue;
     uint32_t result = item->mIndex == INT32_MIN ? callHandler(h->toc, receiver) : callHandler(h->toc, receiver, item->mIndex);
     if (uint8_t(result)) return true;
   }

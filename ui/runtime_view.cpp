@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "library/string_routines.h"
+#include "library/upper_map.h"
 #include "library/string_storage.h"
 #include "objects/accessors.h"
 #include "objects/class_library.h"
@@ -62,14 +63,12 @@ struct ControlMap {
   std::vector<std::pair<std::string, RuntimeControl*>> entries;
   RuntimeControl* find(std::string_view key) const {
     for (auto& [k, c] : entries)
-      if (k.size() == key.size() && CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, k.data(), int(k.size()),
-                                                   key.data(), int(key.size())) == CSTR_EQUAL)
-        return c;
+      if (velt::namesEqual(k, key)) return c;
     return nullptr;
   }
   void add(const std::string& key, RuntimeControl* c) {
     for (auto& [k, old] : entries)
-      if (lstrcmpiA(k.c_str(), key.c_str()) == 0) {
+      if (velt::namesEqual(k, key)) {
         RuntimeUnlockObject(old);
         old = c;
         return;
@@ -307,7 +306,7 @@ void VELT_CDECL ControlDestructor(ObjectBase* o, ObjectDefinition*) {
 InstanceVariable* findProperty(ObjectDefinition* cls, const std::string& name) {
   for (ObjectDefinition* c = cls; c; c = c->super)
     for (InstanceVariable* v = c->instance; v; v = v->next)
-      if (lstrcmpiA(v->fieldName.CString(), name.c_str()) == 0) return v;
+      if (velt::namesEqual(velt::textOf(v->fieldName), name)) return v;
   return nullptr;
 }
 
@@ -451,39 +450,28 @@ RuntimeView* VELT_CDECL RuntimeCreateWindow(const uint8_t* tmpl, ObjectBase** pa
     auto* t = new InitControl{nullptr, {}, kNoControlIndex, c->classDef, {}};
     for (const velt::DescribedProperty& p : dc.properties) {
       PropertyValue index = 0;
-      if (lstrcmpiA(p.name.c_str(), "Index") == 0 && IntFromString(string(p.value.c_str()), &index))
+      if (velt::namesEqual(p.name, "Index") && IntFromString(string(p.value.c_str()), &index))
         t->controlIndex = int32_t(index);
-      if (lstrcmpiA(p.name.c_str(), "Name") == 0) t->controlName = p.value;
+      if (velt::namesEqual(p.name, "Name")) t->controlName = p.value;
       t->properties.push_back({p.name, p.value});
       applyProperty(c, p.name, p.value);
     }
-    bool known = false;
-    for (InitControl* e = v->mControlTemplates; e && !known; e = e->next)
-      known = lstrcmpiA(e->controlName.c_str(), t->controlName.c_str()) == 0;
+    std::string name = t->controlName;
+    int32_t index = t->controlIndex;
+    bool known = false;  // the first record of a name keeps its template
+    for (InitControl* e = v->mControlTemplates; e && !known; e = e->next) known = velt::namesEqual(e->controlName, name);
     if (known) {
       delete t;
     } else {
       t->next = v->mControlTemplates;
       v->mControlTemplates = t;
     }
-    int32_t index = kNoControlIndex;
     if (isControl(c)) {
-      c->mIndex = index = [&] {
-        for (const velt::DescribedProperty& p : dc.properties)
-          if (lstrcmpiA(p.name.c_str(), "Index") == 0) {
-            PropertyValue n = 0;
-            IntFromString(string(p.value.c_str()), &n);
-            return int32_t(n);
-          }
-        return kNoControlIndex;
-      }();
+      c->mIndex = index;
+      setString(c->m_name, name);
       findEnclosingCanvas(v, c);
     }
     c->mContainerIndex = index;
-    std::string name;
-    for (const velt::DescribedProperty& p : dc.properties)
-      if (lstrcmpiA(p.name.c_str(), "Name") == 0) name = p.value;
-    if (isControl(c)) setString(c->m_name, name);
     controlsOf(v)->add(controlKey(name, index), c);
     controls.push_back(c);
   }
@@ -644,7 +632,7 @@ ObjectBase* VELT_CDECL RuntimeCloneControlReference(RuntimeView* v, stringStorag
   if (!v || !v->m_wnd) return nullptr;
   std::string name = text(nameText);
   InitControl* t = v->mControlTemplates;
-  while (t && lstrcmpiA(t->controlName.c_str(), name.c_str()) != 0) t = t->next;
+  while (t && !velt::namesEqual(t->controlName, name)) t = t->next;
   if (!t) return nullptr;
   RuntimeControl* c = newControl(v, t->classDef, true);
   std::string key = name + "*0";
@@ -655,7 +643,7 @@ ObjectBase* VELT_CDECL RuntimeCloneControlReference(RuntimeView* v, stringStorag
     key = controlKey(name, index);
   }
   for (const InitProperty& p : t->properties)
-    if (lstrcmpiA(p.name.c_str(), "Index") != 0) applyProperty(c, p.name, p.value);
+    if (!velt::namesEqual(p.name, "Index")) applyProperty(c, p.name, p.value);
   if (isControl(c)) {
     c->mIndex = index;
     setString(c->m_name, name);
