@@ -102,6 +102,15 @@ class UiSession:
         subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"], env=self.env, check=True)
         time.sleep(0.3)
 
+    def focus(self, title):
+        """Gives the X input focus to the window with that title (no window manager does)."""
+        ids = subprocess.run(["xdotool", "search", "--name", "^%s$" % re.escape(title)], env=self.env,
+                             capture_output=True, text=True).stdout.split()
+        if not ids:
+            raise AssertionError("no X window is named %r" % title)
+        subprocess.run(["xdotool", "windowfocus", "--sync", ids[0]], env=self.env, check=True)
+        time.sleep(0.2)
+
     def key(self, *keys):
         subprocess.run(["xdotool", "key", "--delay", "60"] + list(keys), env=self.env, check=True)
         time.sleep(0.3)
