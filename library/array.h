@@ -1,6 +1,7 @@
 /* array.h: Array, a vector of fixed-size elements (4 bytes, or wider: doubles, host pointers) in
-** one handle block; lCount in use, lAllocCount in the block. An index outside 0 ... lCount - 1 is
-** a programming error: reads give zero, writes do nothing, no byte outside the block is touched. */
+** one handle block; lCount in use, lAllocCount in the block (the slots beyond lCount hold nothing
+** of meaning). An index outside 0 ... lCount - 1 is a programming error: reads give zero, writes
+** do nothing, no byte outside the block is touched. */
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -36,7 +37,17 @@ public:
   void ExtendCount(int64_t n) {
     if (n <= lCount) return;
     if (n > lAllocCount) SetAllocCount(grownCapacity(lAllocCount, n, maxCount()));
+    std::memset(slot(lCount), 0, size_t(n - lCount) * size_t(lElementSize));
     lCount = int32_t(n);
+  }
+  /* For i >= lCount: lCount becomes i + 1, the elements before i zero, and slot i (exactly a T) is
+  ** handed out unwritten, for the caller to fill at once. */
+  template <class T>
+  T* ClaimSlot(int32_t i) {
+    if (i >= lAllocCount) SetAllocCount(grownCapacity(lAllocCount, int64_t(i) + 1, maxCount()));
+    if (i > lCount) std::memset(slot(lCount), 0, size_t(i - lCount) * size_t(lElementSize));
+    lCount = i + 1;
+    return reinterpret_cast<T*>(slot(i));
   }
 
   /* One element as T (sizeof(T) <= lElementSize), read from or written to the start of its slot. */
