@@ -34,6 +34,9 @@ foreach(program IN LISTS lang_programs)
   velt_wine_test(lang.${name} python3 ${CMAKE_SOURCE_DIR}/tests/lang/run_program.py ${name})
 endforeach()
 
+# veltc's command line: build without -o, --version, run (under the fixture's Wine).
+velt_wine_test(veltc.command_line python3 ${CMAKE_SOURCE_DIR}/tests/veltc/command_line.py)
+
 # The example `make run` shows must keep compiling.
 add_test(NAME veltc.example COMMAND $<TARGET_FILE:veltc> build ${CMAKE_SOURCE_DIR}/examples/hello.velt
          --loose ${CMAKE_BINARY_DIR}/example-check)
