@@ -123,8 +123,13 @@ stringStorage* extendString(stringStorage* a, stringStorage* b) {
     OSfreelen(a->m_stringData, a->allocLength);
     a->m_stringData = buffer;
     a->allocLength = bytes;
-  } else {
-    std::memcpy(a->m_stringData + 1 + la, tail, size_t(lb));  // a's own text ends where this begins
+  } else {  // a's own text ends where this begins; short pieces, the usual ones, are copied here
+    uint8_t* to = a->m_stringData + 1 + la;
+    if (lb <= 16) {
+      for (int32_t i = 0; i < lb; ++i) to[i] = tail[i];
+    } else {
+      std::memcpy(to, tail, size_t(lb));
+    }
   }
   setLength(a, length);
   return a;
