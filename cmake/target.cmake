@@ -26,10 +26,13 @@ add_library(velt_runtime STATIC
   platform/locale_win32.cpp
   platform/date_text_win32.cpp
   platform/charset_win32.cpp
+  platform/system_win32.cpp
+  platform/threads_win32.cpp
+  platform/code_pages_win32.cpp
   objects/message_box.cpp
 )
 target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(velt_runtime PUBLIC comctl32 ole32)
+target_link_libraries(velt_runtime PUBLIC comctl32 ole32 shell32 shlwapi)
 
 add_executable(velt WIN32 loader/winmain.cpp loader/velt.rc)
 # The main thread's stack: 16 MB, so that recursion a few hundred thousand levels deep works.

@@ -37,6 +37,9 @@ endforeach()
 # veltc's command line: build without -o, --version, run (under the fixture's Wine).
 velt_wine_test(veltc.command_line python3 ${CMAKE_SOURCE_DIR}/tests/veltc/command_line.py)
 
+# ShowURL with a test browser registered in the fixture's prefix.
+velt_wine_test(wine.show_url python3 ${CMAKE_SOURCE_DIR}/tests/wine/show_url.py)
+
 # The example `make run` shows must keep compiling.
 add_test(NAME veltc.example COMMAND $<TARGET_FILE:veltc> build ${CMAKE_SOURCE_DIR}/examples/hello.velt
          --loose ${CMAKE_BINARY_DIR}/example-check)
