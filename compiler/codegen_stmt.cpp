@@ -132,16 +132,17 @@ void CodeGen::assign(const Stmt& s) {
 ** variable gives its reference up only if it still holds that text. False, with nothing emitted,
 ** for an assignment of another form. */
 bool CodeGen::appendInPlace(const Stmt& s, const Place& p) {
-  std::vector<const Expr*> pieces;  // from the last to the first
+  std::vector<const Expr*> pieces, joins;  // the joins and their right operands, the last first
   const Expr* e = s.value.get();
   for (; e->kind == ExprKind::Binary && (e->op == Op::Add || e->op == Op::Concat); e = e->left.get())
-    pieces.push_back(e->right.get());
+    joins.push_back(e), pieces.push_back(e->right.get());
   bool variable = p.kind == Place::Kind::Frame || p.kind == Place::Kind::Global || p.kind == Place::Kind::Indirect ||
                   p.kind == Place::Kind::Field;
   if (pieces.empty() || !variable || s.target->kind != ExprKind::Name || e->kind != ExprKind::Name ||
       !sameName(e->text, s.target->text))
     return false;
   std::reverse(pieces.begin(), pieces.end());
+  std::reverse(joins.begin(), joins.end());
   bool programRuns = std::any_of(pieces.begin(), pieces.end(), [&](const Expr* x) { return mayCall(*x); });
   int32_t held = 0;  // s as it was before the pieces ran, with a reference of its own
   if (programRuns) {
@@ -149,11 +150,14 @@ bool CodeGen::appendInPlace(const Stmt& s, const Place& p) {
     held = holdReference(p.type);
   }
   std::vector<int32_t> values;
-  for (const Expr* piece : pieces) {
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const Expr* piece = pieces[i];
     Type t = expr(*piece);
     if (t.base == Base::Variant && convert(t, p.type, piece->pos)) t = p.type;
     if (!t.isString()) {
-      if (t.base != Base::Void) diags_.error(piece->pos, "'+' cannot be applied to a String and " + aType(t));
+      if (t.base != Base::Void)
+        diags_.error(joins[i]->pos, std::string("'") + (joins[i]->op == Op::Add ? "+" : "&") +
+                                        "' cannot be applied to a String and " + aType(t));
       return true;
     }
     if (mayShare(*piece, p)) holdReference(t);
