@@ -112,7 +112,6 @@ struct ThreadBlocks {
   ThreadBlocks* next;  // the list of every thread's, under the lock
 };
 ThreadBlocks* gThreadBlocks;
-bool gNoThreadBlocks;  // the system gave no slot: every thread takes the lock
 
 /* A thread's ending: its blocks go to the free lists, its counts to the global ones. */
 void releaseThreadBlocks(void* data) {
@@ -137,15 +136,15 @@ void releaseThreadBlocks(void* data) {
   std::free(t);
 }
 
-/* The calling thread's blocks, made on its first request; null when the system keeps none. */
+/* The calling thread's blocks, made on its first request; null when the thread can keep none
+** (it is ending, or the system has no slot for them): it then takes the lock. */
 ThreadBlocks* threadBlocks() {
   if (auto* t = static_cast<ThreadBlocks*>(threadAllocatorData())) return t;
-  if (gNoThreadBlocks) return nullptr;
   void* memory = std::calloc(1, sizeof(ThreadBlocks));
   if (!memory) return nullptr;
   auto* t = new (memory) ThreadBlocks();
   if (!setThreadAllocatorData(t, releaseThreadBlocks)) {
-    gNoThreadBlocks = true;
+    t->~ThreadBlocks();
     std::free(memory);
     return nullptr;
   }

@@ -10,12 +10,18 @@ namespace velt {
 namespace {
 std::mutex gMemoryMutex;
 
-/* The thread's pointer, released when the thread ends. */
+/* The thread's pointer, released when the thread ends; a thread that has ended (destructors of
+** static objects run after the main thread's) gets no new one. */
 struct ThreadData {
   void* data = nullptr;
   void (*release)(void*) = nullptr;
+  bool ended = false;
+  ThreadData() = default;
+  ThreadData(const ThreadData&) = delete;
+  ThreadData& operator=(const ThreadData&) = delete;
   ~ThreadData() {
-    if (data) release(data);
+    ended = true;
+    if (void* d = data) data = nullptr, release(d);
   }
 };
 thread_local ThreadData tThreadData;
@@ -28,7 +34,9 @@ void leaveMemoryCriticalSection() { gMemoryMutex.unlock(); }
 
 void* threadAllocatorData() { return tThreadData.data; }
 bool setThreadAllocatorData(void* data, void (*release)(void*)) {
-  tThreadData = {data, release};
+  if (tThreadData.ended) return false;
+  tThreadData.data = data;
+  tThreadData.release = release;
   return true;
 }
 

@@ -38,13 +38,16 @@ void* threadAllocatorData() { return gThreadSlot == FLS_OUT_OF_INDEXES ? nullptr
 
 /* The slot is made by the first thread that sets a pointer, under the lock. */
 bool setThreadAllocatorData(void* data, void (*release)(void*)) {
+  static bool noSlot = false;  // the system gave none: no thread gets a pointer
+  if (noSlot) return false;
   enterMemoryCriticalSection();
   if (gThreadSlot == FLS_OUT_OF_INDEXES) {
     gRelease = release;
     gThreadSlot = FlsAlloc(releaseThreadData);
+    noSlot = gThreadSlot == FLS_OUT_OF_INDEXES;
   }
   leaveMemoryCriticalSection();
-  return gThreadSlot != FLS_OUT_OF_INDEXES && FlsSetValue(gThreadSlot, data);
+  return !noSlot && FlsSetValue(gThreadSlot, data);
 }
 
 } // namespace velt
