@@ -19,6 +19,11 @@ void Array::SetAllocCount(int32_t n) {
   lAllocCount = n;
 }
 
+void Array::PrepareSlot(int32_t i) {
+  if (i >= lAllocCount) SetAllocCount(grownCapacity(lAllocCount, int64_t(i) + 1, maxCount()));
+  if (i > lCount) std::memset(slot(lCount), 0, size_t(i - lCount) * size_t(lElementSize));
+}
+
 void Array::Widen(int32_t size) {
   if (int64_t(lAllocCount) * size > INT32_MAX) outOfMemory();
   int32_t old = lElementSize;

@@ -42,10 +42,17 @@ public:
   }
   /* For i >= lCount: lCount becomes i + 1, the elements before i zero, and slot i (exactly a T) is
   ** handed out unwritten, for the caller to fill at once. */
+  /* ClaimSlot for the usual case, i = lCount within the block and elements exactly a T, with no
+  ** call; null (and nothing changed) in any other case. */
+  template <class T>
+  T* ClaimNextSlot(int32_t i) {
+    if (size_t(lElementSize) != sizeof(T) || i != lCount || i >= lAllocCount) return nullptr;
+    lCount = i + 1;
+    return reinterpret_cast<T*>(slot(i));
+  }
   template <class T>
   T* ClaimSlot(int32_t i) {
-    if (i >= lAllocCount) SetAllocCount(grownCapacity(lAllocCount, int64_t(i) + 1, maxCount()));
-    if (i > lCount) std::memset(slot(lCount), 0, size_t(i - lCount) * size_t(lElementSize));
+    if (i >= lAllocCount || i > lCount) PrepareSlot(i);
     lCount = i + 1;
     return reinterpret_cast<T*>(slot(i));
   }
@@ -87,6 +94,8 @@ private:
   /* The largest count whose bytes a 32-bit size can hold. */
   int32_t maxCount() const { return INT32_MAX / lElementSize; }
   void SetAllocCount(int32_t n);
+  /* ClaimSlot's rare work, kept out of line: the block grown to hold i, the slots before it zero. */
+  void PrepareSlot(int32_t i);
   void Widen(int32_t size);
   void OpenGap(int32_t i);
 

@@ -11,13 +11,21 @@ namespace {
 
 bool oneDimensional(const RuntimeArray* a) { return a && a->dimensions == 1; }
 
+/* The rest of the appends: the elements widened to T, the block grown, a gap filled. */
+template <class T>
+[[gnu::noinline]] T* claimSlot(Array& e, int32_t i) {
+  return elementsOf<T>(e).template ClaimSlot<T>(i);
+}
+
 /* The storage never holds more than bound + 1 elements, so the new last slot is at or beyond the
-** count: it is claimed and written, with no fill and no move. */
+** count: it is claimed and written, with no fill and no move. The usual append, into the block's
+** room right behind the stored elements, calls nothing else. */
 template <class T>
 void append(RuntimeArray* a, T value) {
   if (!oneDimensional(a)) return;
   int32_t bound = nextBound(a->firstBound);
-  T* slot = elementsOf<T>(a->topLevel).template ClaimSlot<T>(bound);
+  T* slot = a->topLevel.ClaimNextSlot<T>(bound);
+  if (!slot) slot = claimSlot<T>(a->topLevel, bound);
   retainElement(value);
   std::memcpy(slot, &value, sizeof value);
   a->firstBound = bound;
