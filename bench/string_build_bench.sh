@@ -5,12 +5,8 @@
 # measured it, and the ratio.
 # Usage: bench/string_build_bench.sh [BUILD_DIR] [ROUNDS]     (BUILD_DIR defaults to build)
 set -eu
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(dirname "$here")
-build=$(cd "${1:-$root/build}" && pwd)
-rounds=${2:-3}
-. "$here/wine_bench.sh"
-wine_bench_start "$root" "$build" string-build
+. "$(dirname "$0")/wine_bench.sh"
+wine_bench_start string-build "$@"
 
 mkdir -p "$work/velt" "$work/cxx"
 "$build/veltc" build "$here/string_build.velt" -o "$work/velt/string_build.exe" --runtime "$build/target/velt.exe"

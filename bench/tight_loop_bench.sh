@@ -4,12 +4,8 @@
 # loop's fastest pass as the program measured it (Wine start-up excluded) and the ratio of the two.
 # Usage: bench/tight_loop_bench.sh [BUILD_DIR] [ROUNDS]     (BUILD_DIR defaults to build)
 set -eu
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(dirname "$here")
-build=$(cd "${1:-$root/build}" && pwd)
-rounds=${2:-3}
-. "$here/wine_bench.sh"
-wine_bench_start "$root" "$build" tight-loop
+. "$(dirname "$0")/wine_bench.sh"
+wine_bench_start tight-loop "$@"
 
 mkdir -p "$work/velt" "$work/gcc"
 "$build/veltc" build "$here/tight_loop.velt" -o "$work/velt/tight_loop.exe" --runtime "$build/target/velt.exe"

@@ -3,12 +3,17 @@
 # removed at the end, and running one program there.
 # shellcheck shell=bash
 
-# wine_bench_start ROOT BUILD NAME: sets state (the prefix's folder) and work (a new folder), starts
-# the Wine session and arranges for both to go when the script ends.
+# wine_bench_start NAME [BUILD_DIR] [ROUNDS]: sets here (bench/), root, build (default build/),
+# rounds (default 3), state (the prefix's folder) and work (a new folder), starts the Wine session
+# and arranges for both to go when the script ends.
 wine_bench_start() {
-    bench_root=$1
-    state=$2/bench-wine
-    work=$(mktemp -d "${TMPDIR:-/tmp}/velt-$3.XXXXXX")
+    here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+    root=$(dirname "$here")
+    build=$(cd "${2:-$root/build}" && pwd)
+    rounds=${3:-3}
+    bench_root=$root
+    state=$build/bench-wine
+    work=$(mktemp -d "${TMPDIR:-/tmp}/velt-$1.XXXXXX")
     trap '"$bench_root/tests/wine/stop.sh" "$state" || true; rm -rf "$work"' EXIT
     # A start on a loaded machine may miss Wine's desktop coming up; a later start finds it.
     "$bench_root/tests/wine/start.sh" "$state" || "$bench_root/tests/wine/start.sh" "$state" ||
