@@ -3,7 +3,7 @@
 ** parameters and exception handlers, and types. */
 #include "compiler/parser_impl.h"
 
-#include "library/upper_map.h"
+#include "compiler/codepage.h"
 
 namespace velt::lang::parsing {
 
@@ -18,7 +18,7 @@ constexpr ReservedBlock kReservedBlocks[] = {
 const ReservedBlock* reservedBlock(const Token& token) {
   if (token.kind != TokKind::Word) return nullptr;
   for (const ReservedBlock& block : kReservedBlocks) {
-    if (namesEqual(token.text, block.word)) return &block;
+    if (sameName(token.text, block.word)) return &block;
   }
   return nullptr;
 }
@@ -31,13 +31,13 @@ void Parser::run() {
       if (lineKind() == LineKind::UnitStart) {
         skipping = false;
         parseUnit();
-      } else if (peek().kind == TokKind::Word && namesEqual(peek().text, "Window") && peek(1).kind == TokKind::Word) {
+      } else if (peek().kind == TokKind::Word && sameName(peek().text, "Window") && peek(1).kind == TokKind::Word) {
         skipping = false;
         parseWindow();
-      } else if (peek().kind == TokKind::Word && namesEqual(peek().text, "Picture") && peek(1).kind == TokKind::Word) {
+      } else if (peek().kind == TokKind::Word && sameName(peek().text, "Picture") && peek(1).kind == TokKind::Word) {
         skipping = false;
         parsePicture();
-      } else if (peek().kind == TokKind::Word && namesEqual(peek().text, "Menu") && peek(1).kind == TokKind::Word) {
+      } else if (peek().kind == TokKind::Word && sameName(peek().text, "Menu") && peek(1).kind == TokKind::Word) {
         skipping = false;
         parseMenuBar();
       } else if (const ReservedBlock* block = reservedBlock(peek())) {
@@ -58,14 +58,14 @@ void Parser::skipReservedBlock(const ReservedBlock& block) {
   diags_.error(peek().pos, std::string(block.plural) + " are not supported by this version of veltc");
   consumeLine();
   while (nextLine()) {
-    bool isEnd = isKw(Kw::End) && peek(1).kind == TokKind::Word && namesEqual(peek(1).text, block.word);
+    bool isEnd = isKw(Kw::End) && peek(1).kind == TokKind::Word && sameName(peek(1).text, block.word);
     consumeLine();
     if (isEnd) return;
   }
 }
 
 bool Parser::isEndOf(std::string_view word) const {
-  return isKw(Kw::End) && peek(1).kind == TokKind::Word && namesEqual(peek(1).text, word);
+  return isKw(Kw::End) && peek(1).kind == TokKind::Word && sameName(peek(1).text, word);
 }
 
 /* Name = literal: a string, a number (with an optional minus), True or False. */
@@ -116,7 +116,7 @@ void Parser::parseWindow() {
       diags_.error(unit.pos, "'Window " + unit.name + "' is not closed: expected 'End Window'");
       break;
     }
-    if (peek().kind == TokKind::Word && namesEqual(peek().text, "Control") && peek(1).kind == TokKind::Word) {
+    if (peek().kind == TokKind::Word && sameName(peek().text, "Control") && peek(1).kind == TokKind::Word) {
       parseControl(unit);
     } else if (peek().kind == TokKind::Word && isSym("=", 1)) {
       guarded([&] { unit.windowProperties.push_back(parsePropertyLine()); });
@@ -165,8 +165,8 @@ void Parser::parsePicture() {
     }
     guarded([&] {
       PropertyLine line = parsePropertyLine();
-      if (namesEqual(line.name, "File")) picture.file = line.value, picture.filePos = line.pos;
-      else if (namesEqual(line.name, "Transparent")) picture.transparent = line.value == "1" || line.value == "True";
+      if (sameName(line.name, "File")) picture.file = line.value, picture.filePos = line.pos;
+      else if (sameName(line.name, "Transparent")) picture.transparent = line.value == "1" || line.value == "True";
       else fail(line.pos, "a picture has the properties File and Transparent");
     });
     consumeLine();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compiler/ast.h"
+#include "compiler/codepage.h"
 #include "compiler/x86.h"
 
 namespace velt::lang {
@@ -129,9 +130,10 @@ struct ClassInfo {
   std::vector<EventInfo> events;  // built-in classes: the events they declare
   std::vector<std::unique_ptr<ConstInfo>> constants;
   std::vector<MethodInfo*> vtable;
-  MethodInfo* constructor = nullptr;  // "Constructor" without parameters (the lifecycle hook)
   MethodInfo* destructor = nullptr;
-  x86::Label initRoutine, finalRoutine;  // what the runtime calls on creation and destruction
+  /* What the runtime calls on creation (field initial values) and destruction (the Destructor,
+  ** then the fields released), class by class along the chain. */
+  x86::Label initRoutine, finalRoutine;
   bool needsInit = false, needsFinal = false;
   bool anonymous = false;         // a control's subclass with its handlers: its record has no name
   uint32_t windowTemplate = 0;    // window classes: data offset of the description
@@ -145,10 +147,6 @@ struct ClassInfo {
   /* The event of that name declared by this class or the nearest super class declaring one. */
   const EventInfo* event(const std::string& n) const;
 };
-
-/* Case-insensitive name comparison, as the language compares names. */
-bool sameName(const std::string& a, const std::string& b);
-std::string foldName(const std::string& name);
 
 struct Program {
   std::vector<std::unique_ptr<ClassInfo>> classes;  // application units first, then built-ins
