@@ -255,6 +255,11 @@ bool SubPane::ChangeCursor(int32_t, int32_t) {
   return true;
 }
 
+void SubPane::setMouseCursor(HCURSOR cursor) {
+  mCursor = cursor;
+  RefreshCursorAtMouse();
+}
+
 void SubPane::Close() {
   mClosing = true;
   if (mDelegate) mDelegate->PaneClosing(this);

@@ -13,6 +13,8 @@ Window* gWindowList;
 bool (*gMenuCommandHandler)(int32_t);
 bool (*gAcceleratorHandler)(int32_t);
 void (*gMenuEnableHandler)();
+HCURSOR (*gApplicationCursor)();
+void (*gModifiersHandler)(int32_t);
 
 namespace {
 
@@ -29,6 +31,17 @@ std::vector<Win32Accelerator> gAcceleratorList;  // newest first
 std::vector<Window*> gDialogList;
 
 int32_t modifiers(WPARAM keys) { return ((keys & MK_SHIFT) ? 1 : 0) | ((keys & MK_CONTROL) ? 2 : 0); }
+
+bool isInputMessage(UINT message) {
+  return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+         (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK);
+}
+
+/* The keys' state as of the message being handled (the system keeps it in step with the queue). */
+int32_t languageModifiers() {
+  int32_t control = GetKeyState(VK_CONTROL) < 0 ? 2 | 8 : 0;
+  return (GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | control | (GetKeyState(VK_MENU) < 0 ? 4 : 0);
+}
 
 Window* firstVisibleDialog() {
   for (Window* w : gDialogList)
@@ -59,6 +72,14 @@ LRESULT CALLBACK VeltWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (WindowDialogDisabled(w)) {
         MessageBeep(0);
         return MA_NOACTIVATEANDEAT;
+      }
+      break;
+    case WM_SETCURSOR:
+      if (LOWORD(lp) == HTCLIENT) {
+        POINT p;
+        GetCursorPos(&p);
+        ScreenToClient(hwnd, &p);
+        if (Win32RefreshCursor(w, p.x, p.y)) return TRUE;
       }
       break;
     case WM_INITMENU:
@@ -213,7 +234,6 @@ void RegisterWin32Windows() {
   RegisterClassA(&wc);
   wc.lpfnWndProc = VeltPaneProc;
   wc.cbWndExtra = sizeof(void*);
-  wc.hCursor = nullptr;
   wc.lpszClassName = kPaneClass;
   RegisterClassA(&wc);
 }
@@ -368,6 +388,26 @@ void Window::AboutToYield() {
   }
 }
 
+bool Win32RefreshCursor(Window* w, int32_t x, int32_t y) {
+  if (SubPane* p = GetCaptureMouse()) return p->ChangeCursor(x, y);
+  if (HCURSOR c = gApplicationCursor ? gApplicationCursor() : nullptr) {
+    SetCursor(c);
+    return true;
+  }
+  return w->ChangeCursor(x, y);
+}
+
+/* The system's own step: the window under the mouse gets WM_SETCURSOR, which its native parents see
+** first, up to the top-level window's procedure. */
+void RefreshCursorAtMouse() {
+  POINT p;
+  if (!GetCursorPos(&p)) return;
+  HWND under = WindowFromPoint(p);
+  if (!under || !GetWindowWindow(under)) return;
+  LRESULT hit = SendMessageA(under, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
+  SendMessageA(under, WM_SETCURSOR, WPARAM(under), MAKELPARAM(hit, WM_MOUSEMOVE));
+}
+
 Window* GetWindowWindow(HWND hwnd) {
   for (; hwnd; hwnd = GetParent(hwnd))
     for (Window* w = gWindowList; w; w = w->mNextWindow)
@@ -395,6 +435,7 @@ void Win32MarkAccelerator(int32_t commandId, const std::string& shortcut) {
 }
 
 bool Win32MessageFilter(const MSG& msg) {
+  if (gModifiersHandler && isInputMessage(msg.message)) gModifiersHandler(languageModifiers());
   if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
   Window* w = GetWindowWindow(msg.hwnd);
   if (!w) return false;

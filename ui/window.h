@@ -80,6 +80,21 @@ bool WindowDialogDisabled(const Window* w);
 ** and Escape. True when the message was consumed. */
 bool Win32MessageFilter(const MSG& msg);
 
+/* Cursor selection over the client area of w at (x, y), window coordinates: the pane holding the
+** capture chooses, else the application's cursor is shown, else the window's panes choose. False
+** when nobody chose one: the native window's own cursor is shown (the arrow, or a native control's
+** own, such as an edit field's I-beam). */
+bool Win32RefreshCursor(Window* w, int32_t x, int32_t y);
+/* Chooses the cursor again where the mouse is, as the system does when the mouse moves, when it is
+** over one of the windows. */
+void RefreshCursorAtMouse();
+/* The cursor the application shows over all its windows, or null; set by the runtime window layer. */
+extern HCURSOR (*gApplicationCursor)();
+/* Told the modifier keys of each key and mouse message the main loop takes, before it is handled:
+** 1 Shift, 2 Control, 4 Alt (the Option key), 8 Command (Control again: the key Windows programs
+** use for commands). Set by the runtime window layer. */
+extern void (*gModifiersHandler)(int32_t modifiers);
+
 /* Registers a shortcut ("Ctrl+Q") that runs a menu command when its key is pressed. */
 void Win32MarkAccelerator(int32_t commandId, const std::string& shortcut);
 
