@@ -8,7 +8,8 @@
 namespace velt {
 
 /* Runs routine(argument) on a new system thread with kThreadStackBytes of stack reserved (native
-** builds: the C++ library's default); false when none could be started. *id receives the thread's system id before the routine starts. */
+** builds: the C++ library's default); false when none could be started. *id receives the thread's
+** system id before the routine starts. */
 inline constexpr uint32_t kThreadStackBytes = 4 * 1024 * 1024;
 bool hostStartThread(void (*routine)(void* argument), void* argument, uint32_t* id);
 /* Ends the calling thread at once (one hostStartThread started): the frames on its stack are left
