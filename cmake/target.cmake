@@ -37,9 +37,11 @@ add_library(velt_runtime STATIC
   ui/runtime_view.cpp
   ui/menus.cpp
   ui/pictures.cpp
+  ui/rgb_surface.cpp
+  ui/select_color.cpp
 )
 target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(velt_runtime PUBLIC comctl32 ole32 shell32 shlwapi gdi32)
+target_link_libraries(velt_runtime PUBLIC comctl32 comdlg32 ole32 shell32 shlwapi gdi32)
 
 add_executable(velt WIN32 loader/winmain.cpp loader/velt.rc)
 # The main thread's stack: 16 MB, so that recursion a few hundred thousand levels deep works.

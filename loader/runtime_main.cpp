@@ -58,6 +58,7 @@ extern "C" void RuntimeInit(const uint32_t* projectDescription) {
   velt::ui::CreateWindowClasses();
   velt::ui::CreateMenuClasses();
   velt::ui::CreatePictureClass();
+  velt::ui::CreateRGBSurfaceClass();
   velt::ui::gSignalShutdown = SignalShutdown;
   velt::LinkImage image = velt::programImage();
   velt::ui::gProgramData = image.data;
