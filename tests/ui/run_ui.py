@@ -106,6 +106,22 @@ def pictures(s):
         check(share > 0.95, "%s: %.2f of the region has the colour" % (what, share))
 
 
+def buttons(s):
+    """A click on a push button runs its Action; a check box set to True twice runs two Actions;
+    setting a radio button runs its Action once and switches its sibling off silently."""
+    win = s.wait_window("Velt buttons")
+    s.wait_trace("opened")
+    check(s.trace() == ["check action True", "check action True", "radio2 action", "radios False True", "opened"],
+          "actions while opening: %r" % s.trace())
+    ox, oy = win.left, win.top_y
+    s.click(ox + 70, oy + 32)
+    s.wait_trace("ok action")
+    s.focus("Velt buttons")
+    s.key("q")
+    code = s.finish()
+    check(code == 0, "exit code %d" % code)
+
+
 def main():
     name = sys.argv[1]
     build = os.environ["VELT_BUILD"]
