@@ -116,7 +116,21 @@ def buttons(s):
     ox, oy = win.left, win.top_y
     s.click(ox + 70, oy + 32)
     s.wait_trace("ok action")
+    s.click(ox + 30, oy + 70)  # the check box's square
+    s.wait_trace("check action False")
+    s.click(ox + 30, oy + 110)
+    s.wait_trace("radio1 action")
     s.focus("Velt buttons")
+    # Tab goes OK, Cancel, the check box, the checked radio button and round again; Return runs
+    # the focused push button, else the default one; Escape runs the cancel button; Space clicks.
+    start = len(s.trace())
+    s.click(ox + 70, oy + 32)
+    s.key("Tab", "Return", "Tab", "space", "Tab", "Tab", "Return", "Escape", "Tab", "Return")
+    s.key("w")  # the window widens by 80: the button locked right moves, the other stays
+    s.wait_trace("cancel at 220 ok at 20")
+    keyboard = s.trace()[start:s.trace().index("cancel at 220 ok at 20")]
+    expected = ["ok action", "cancel action", "check action True", "ok action", "cancel action", "cancel action"]
+    check(keyboard == expected, "keyboard: %r" % keyboard)
     s.key("q")
     code = s.finish()
     check(code == 0, "exit code %d" % code)
