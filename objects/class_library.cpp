@@ -163,7 +163,8 @@ void FillClassLibrary(ObjectDefinition* cls) {
 }
 
 void DefineLibraryInterfaces() {
-  static std::deque<ObjectDefinition> interfaces;
+  // Never destroyed: the interfaces' method records stay reachable through them until exit.
+  static std::deque<ObjectDefinition>& interfaces = *new std::deque<ObjectDefinition>;
   if (!interfaces.empty()) return;
   for (std::string_view name : velt::classlib::kInterfaces) {
     ObjectDefinition& iface = interfaces.emplace_back();
