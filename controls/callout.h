@@ -5,6 +5,7 @@
 ** Declare them in the frame that calls out, before the call; a held object before a flag inside it. */
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "objects/objects.h"
 #include "objects/runtime_cleanup.h"
@@ -27,6 +28,27 @@ private:
     h->mObject = nullptr;
   }
   ObjectBase* mObject;
+  RuntimeCleanup mCleanup;
+};
+
+/* References to several objects for the length of a call-out, such as the receivers or timers a
+** walk will visit: each stays alive even if the program drops it from its list meanwhile. */
+class HeldObjects {
+public:
+  HeldObjects() : mCleanup(release, this) {}
+  ~HeldObjects() { release(this); }
+  HeldObjects(const HeldObjects&) = delete;
+  HeldObjects& operator=(const HeldObjects&) = delete;
+  void hold(ObjectBase* object) { mObjects.push_back(RuntimeLockObject(object)); }
+  const std::vector<ObjectBase*>& objects() const { return mObjects; }
+
+private:
+  static void release(void* self) noexcept {
+    auto* h = static_cast<HeldObjects*>(self);
+    for (ObjectBase* o : h->mObjects) RuntimeUnlockObject(o);
+    std::vector<ObjectBase*>().swap(h->mObjects);
+  }
+  std::vector<ObjectBase*> mObjects;
   RuntimeCleanup mCleanup;
 };
 

@@ -3,10 +3,8 @@
 ** release; the snapshot is given back also when a receiver's exception unwinds past the walk. */
 #include "controls/notifiers.h"
 
-#include <vector>
-
+#include "controls/callout.h"
 #include "objects/handler_call.h"
-#include "objects/runtime_cleanup.h"
 
 namespace velt::controls {
 
@@ -41,27 +39,10 @@ bool NotifierHandler::Holds(const ObjectBase* receiver) const {
 
 namespace {
 
-class Snapshot {
-public:
-  explicit Snapshot(const NotifierHandler& h) : mCleanup(drop, this) {
-    for (const NotifierElement* e = h.list; e; e = e->next) mObjects.push_back(RuntimeLockObject(e->obj));
-  }
-  ~Snapshot() { drop(this); }
-  const std::vector<ObjectBase*>& objects() const { return mObjects; }
-
-private:
-  static void drop(void* self) noexcept {
-    auto* s = static_cast<Snapshot*>(self);
-    for (ObjectBase* o : s->mObjects) RuntimeUnlockObject(o);
-    std::vector<ObjectBase*>().swap(s->mObjects);
-  }
-  std::vector<ObjectBase*> mObjects;
-  RuntimeCleanup mCleanup;
-};
-
 void notify(NotifierHandler& handler, const char* iface, const char* method) {
   ObjectDefinition* receiverInterface = getIntrinsicClass(iface);
-  Snapshot snapshot(handler);
+  HeldObjects snapshot;
+  for (const NotifierElement* e = handler.list; e; e = e->next) snapshot.hold(e->obj);
   for (ObjectBase* receiver : snapshot.objects())
     if (handler.Holds(receiver))
       if (CodeAddress code = interfaceMethodProc(receiver, receiverInterface, method)) callHandler(code, receiver);

@@ -6,11 +6,10 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <vector>
 
+#include "controls/callout.h"
 #include "objects/class_library.h"
 #include "objects/handler_call.h"
-#include "objects/runtime_cleanup.h"
 
 namespace velt::controls {
 
@@ -48,25 +47,6 @@ void VELT_CDECL RuntimeTimerDestructor(ObjectBase* o, ObjectDefinition*) {
     }
 }
 
-/* The timers of one pass, each held until the pass ends or an exception leaves it. */
-class Pass {
-public:
-  Pass() : mCleanup(drop, this) {
-    for (TimerControl* t = gTimerList; t; t = t->mNextTimer) mTimers.push_back(static_cast<TimerControl*>(RuntimeLockObject(t)));
-  }
-  ~Pass() { drop(this); }
-  const std::vector<TimerControl*>& timers() const { return mTimers; }
-
-private:
-  static void drop(void* self) noexcept {
-    auto* p = static_cast<Pass*>(self);
-    for (TimerControl* t : p->mTimers) RuntimeUnlockObject(t);
-    std::vector<TimerControl*>().swap(p->mTimers);
-  }
-  std::vector<TimerControl*> mTimers;
-  RuntimeCleanup mCleanup;
-};
-
 } // namespace
 
 ControlKind timerKind{"Timer", RuntimeTimerConstructor, RuntimeTimerDestructor, nullptr, {}};
@@ -92,8 +72,10 @@ void RunFireTimers() {
   if (now == gLastPass || !gTimerList) return;
   gLastPass = now;
   if (!gAction) gAction = findEvent(&timerKind.definition, "Action");
-  Pass pass;
-  for (TimerControl* t : pass.timers()) {
+  HeldObjects pass;  // the timers of this pass
+  for (TimerControl* t = gTimerList; t; t = t->mNextTimer) pass.hold(t);
+  for (ObjectBase* o : pass.objects()) {
+    TimerControl* t = timer(o);
     if (!listed(t) || !due(t, now)) continue;
     t->mLastFire = now;
     if (t->mMode == 1) t->mMode = 0;

@@ -2,7 +2,7 @@
 ** check-box style that notifies focus changes. The native control never checks itself: a click
 ** reaches setValue, which sets the native state and always tells the delegate. */
 #include "controls/panes/button_panes.h"
-#include "ui/win32_control.h"
+#include "controls/panes/native_container.h"
 
 namespace velt::ui {
 
@@ -34,26 +34,17 @@ public:
   CheckBoxDelegate* mDelegate;
 };
 
-class OSCheckBoxContainer final : public CheckBox {
+class OSCheckBoxContainer final : public NativeContainer<CheckBox, OSCheckBox> {
 public:
   OSCheckBoxContainer(CheckBoxDelegate* delegate, const FontStructure& font, ContainerPane* window,
                       int32_t tabPanelIndex, const Rect& r, const std::string& caption, bool initial)
-      : CheckBox(window, tabPanelIndex, r, nullptr, "VT_Pane", 0, 0),
-        ctl(new OSCheckBox(this, delegate, font, tabPanelIndex, r, caption)) {
+      : NativeContainer(window, tabPanelIndex, r, 0) {
+    ctl = new OSCheckBox(this, delegate, font, tabPanelIndex, r, caption);
     if (initial) ctl->check(true);
   }
 
   void setValue(bool on) override { ctl->setValue(on); }
   bool getValue() override { return ctl->checked(); }
-  void setTitle(const std::string& title) override { ctl->setTitle(title); }
-  void setFont(const FontStructure& font) override { ctl->setFont(font); }
-  void MovePane(const Rect& r, bool invalidate) override {
-    CheckBox::MovePane(r, invalidate);
-    ctl->MovePane(r, invalidate);
-  }
-  HWND getControlHandle() override { return ctl->getControlHandle(); }
-
-  OSCheckBox* ctl;
 };
 
 } // namespace

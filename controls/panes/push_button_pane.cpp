@@ -3,7 +3,7 @@
 ** gives it the focus. Invariant: at most one push button of a window shows the default border
 ** (Window::UpdateDefaultPushButton decides which). */
 #include "controls/panes/button_panes.h"
-#include "ui/win32_control.h"
+#include "controls/panes/native_container.h"
 #include "ui/window.h"
 
 namespace velt::ui {
@@ -56,12 +56,13 @@ public:
   bool mDefault = false, mCancel = false;
 };
 
-class OSPushButtonContainer final : public PushButton {
+class OSPushButtonContainer final : public NativeContainer<PushButton, OSPushButton> {
 public:
   OSPushButtonContainer(PushButtonDelegate* delegate, const FontStructure& font, ContainerPane* window,
                         int32_t tabPanelIndex, const Rect& r, const std::string& caption)
-      : PushButton(window, tabPanelIndex, r, nullptr, "VT_Pane", 0, WS_EX_TRANSPARENT),
-        ctl(new OSPushButton(this, delegate, font, tabPanelIndex, r, caption)) {}
+      : NativeContainer(window, tabPanelIndex, r, WS_EX_TRANSPARENT) {
+    ctl = new OSPushButton(this, delegate, font, tabPanelIndex, r, caption);
+  }
 
   void setDefault(bool on) override {
     ctl->mDefault = on;
@@ -69,15 +70,6 @@ public:
   }
   void setCancel(bool on) override { ctl->mCancel = on; }
   void PressButton() override { ctl->triggerPane(); }
-  void setTitle(const std::string& title) override { ctl->setTitle(title); }
-  void setFont(const FontStructure& font) override { ctl->setFont(font); }
-  void MovePane(const Rect& r, bool invalidate) override {
-    PushButton::MovePane(r, invalidate);
-    ctl->MovePane(r, invalidate);
-  }
-  HWND getControlHandle() override { return ctl->getControlHandle(); }
-
-  OSPushButton* ctl;
 };
 
 } // namespace

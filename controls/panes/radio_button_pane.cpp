@@ -7,7 +7,7 @@
 
 #include "controls/callout.h"
 #include "controls/panes/button_panes.h"
-#include "ui/win32_control.h"
+#include "controls/panes/native_container.h"
 
 namespace velt::ui {
 
@@ -66,26 +66,17 @@ public:
   bool mReceivingFocus = false;
 };
 
-class OSRadioButtonContainer final : public RadioButton {
+class OSRadioButtonContainer final : public NativeContainer<RadioButton, OSRadioButton> {
 public:
   OSRadioButtonContainer(RadioButtonDelegate* delegate, const FontStructure& font, ContainerPane* window,
                          int32_t tabPanelIndex, const Rect& r, const std::string& caption, bool initial)
-      : RadioButton(window, tabPanelIndex, r, nullptr, "VT_Pane", 0, WS_EX_TRANSPARENT),
-        ctl(new OSRadioButton(this, delegate, font, tabPanelIndex, r, caption)) {
+      : NativeContainer(window, tabPanelIndex, r, WS_EX_TRANSPARENT) {
+    ctl = new OSRadioButton(this, delegate, font, tabPanelIndex, r, caption);
     if (initial) ctl->check(true);
   }
 
   void setValue(bool on) override { ctl->setValue(on); }
   bool getValue() override { return ctl->checked(); }
-  void setTitle(const std::string& title) override { ctl->setTitle(title); }
-  void setFont(const FontStructure& font) override { ctl->setFont(font); }
-  void MovePane(const Rect& r, bool invalidate) override {
-    RadioButton::MovePane(r, invalidate);
-    ctl->MovePane(r, invalidate);
-  }
-  HWND getControlHandle() override { return ctl->getControlHandle(); }
-
-  OSRadioButton* ctl;
 };
 
 bool OSRadioButton::HandleKeyPress(int32_t code, int32_t, int32_t) {

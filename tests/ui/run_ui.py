@@ -108,10 +108,11 @@ def pictures(s):
 
 def buttons(s):
     """A click on a push button runs its Action; a check box set to True twice runs two Actions;
-    setting a radio button runs its Action once and switches its sibling off silently."""
+    setting a radio button runs its Action once and switches its sibling off silently. A repeating
+    timer fires until its handler stops it."""
     win = s.wait_window("Velt buttons")
-    s.wait_trace("opened")
-    check(s.trace() == ["check action True", "check action True", "radio2 action", "radios False True", "opened"],
+    s.wait_trace("ticks 3")
+    check(s.trace()[:5] == ["check action True", "check action True", "radio2 action", "radios False True", "opened"],
           "actions while opening: %r" % s.trace())
     ox, oy = win.left, win.top_y
     s.click(ox + 70, oy + 32)
