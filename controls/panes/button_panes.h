@@ -5,8 +5,7 @@
 #pragma once
 #include <string>
 
-#include "ui/graphics.h"
-#include "ui/pane.h"
+#include "controls/panes/text_pane.h"
 
 namespace velt::ui {
 
@@ -39,36 +38,30 @@ protected:
   ~RadioButtonDelegate() = default;
 };
 
-class PushButton : public ContainerPane {
+class PushButton : public TextPane {
 public:
-  using ContainerPane::ContainerPane;
+  using TextPane::TextPane;
   virtual void setDefault(bool on) = 0;
   virtual void setCancel(bool on) = 0;
   /* Clicks the button as the mouse would, when it is enabled. */
   virtual void PressButton() = 0;
-  virtual void setTitle(const std::string& title) = 0;
-  virtual void setFont(const FontStructure& font) = 0;
 };
 
 /* setValue always tells the delegate, changed or not, whoever asked. */
-class CheckBox : public ContainerPane {
+class CheckBox : public TextPane {
 public:
-  using ContainerPane::ContainerPane;
+  using TextPane::TextPane;
   virtual void setValue(bool on) = 0;
   virtual bool getValue() = 0;
-  virtual void setTitle(const std::string& title) = 0;
-  virtual void setFont(const FontStructure& font) = 0;
 };
 
 /* setValue(true) switches the other buttons of the group off (each telling its own delegate);
 ** the delegate then hears RadioButtonSet or RadioButtonUnset. */
-class RadioButton : public ContainerPane {
+class RadioButton : public TextPane {
 public:
-  using ContainerPane::ContainerPane;
+  using TextPane::TextPane;
   virtual void setValue(bool on) = 0;
   virtual bool getValue() = 0;
-  virtual void setTitle(const std::string& title) = 0;
-  virtual void setFont(const FontStructure& font) = 0;
   void ResetRadio() override { setValue(false); }
 };
 
