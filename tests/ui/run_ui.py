@@ -107,9 +107,10 @@ def pictures(s):
 
 
 def buttons(s):
-    """A click on a push button runs its Action; a check box set to True twice runs two Actions;
-    setting a radio button runs its Action once and switches its sibling off silently. A repeating
-    timer fires until its handler stops it."""
+    """A click on a push button runs its Action; a check box set to True twice runs two Actions (set
+    again from its own Action, none); setting a radio button runs its Action once and switches its
+    sibling off silently; Tab, Return, Escape and Space; locked controls follow a resize; a
+    repeating timer fires until its handler stops it."""
     win = s.wait_window("Velt buttons")
     s.wait_trace("ticks 3")
     check(s.trace()[:5] == ["check action True", "check action True", "radio2 action", "radios False True", "opened"],
