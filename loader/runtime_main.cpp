@@ -13,6 +13,7 @@
 #include "loader/loader.h"
 #include "loader/shutdown.h"
 #include "loader/tasks.h"
+#include "controls/runtime_control.h"
 #include "objects/objects.h"
 #include "platform/lock.h"
 #include "platform/msgbox.h"
@@ -57,8 +58,10 @@ extern "C" void RuntimeInit(const uint32_t* projectDescription) {
   OleInitialize(nullptr);
   CreateApplicationClass();
   velt::ui::CreateWindowClasses();
+  velt::controls::CreateControlClasses();
   velt::ui::CreateMenuClasses();
   velt::ui::CreatePictureClass();
+  velt::ui::CreateRGBSurfaceClass();
   velt::ui::gSignalShutdown = SignalShutdown;
   velt::LinkImage image = velt::programImage();
   velt::ui::gProgramData = image.data;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/graphics.h"
+#include "ui/win32_control.h"
 
 namespace velt::ui {
 
@@ -49,9 +50,20 @@ Window* firstVisibleDialog() {
   return nullptr;
 }
 
+/* The cursor over the client area of a window or a windowed pane. */
+bool setCursor(HWND hwnd, LPARAM lp) {
+  Window* w = GetWindowWindow(hwnd);
+  POINT p;
+  if (LOWORD(lp) != HTCLIENT || !w || !GetCursorPos(&p)) return false;
+  Win32RefreshCursor(w, p);
+  return true;
+}
+
 LRESULT CALLBACK VeltWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   Window* w = GetWindowWindow(hwnd);
   if (!w || w->mWnd != hwnd) return DefWindowProcA(hwnd, msg, wp, lp);
+  LRESULT result = 0;
+  if (HandleCommonWin32Message(msg, wp, lp, result)) return result;
   int32_t x = short(LOWORD(lp)), y = short(HIWORD(lp));
   switch (msg) {
     case WM_MOVE: w->RealisePosition(); w->Moved(); break;
@@ -74,16 +86,11 @@ LRESULT CALLBACK VeltWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return MA_NOACTIVATEANDEAT;
       }
       break;
-    case WM_SETCURSOR:
-      if (LOWORD(lp) == HTCLIENT) {
-        POINT p;
-        GetCursorPos(&p);
-        ScreenToClient(hwnd, &p);
-        if (Win32RefreshCursor(w, p.x, p.y)) return TRUE;
-      }
-      break;
     case WM_INITMENU:
       if (gMenuEnableHandler) gMenuEnableHandler();
+      break;
+    case WM_SETCURSOR:
+      if (setCursor(hwnd, lp)) return TRUE;
       break;
     case WM_COMMAND:
       if (lp == 0 && gMenuCommandHandler) gMenuCommandHandler(LOWORD(wp));
@@ -111,8 +118,13 @@ LRESULT CALLBACK VeltWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 LRESULT CALLBACK VeltPaneProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   auto* pane = reinterpret_cast<SubPane*>(GetWindowLongPtrA(hwnd, 0));
   if (!pane) return DefWindowProcA(hwnd, msg, wp, lp);
+  LRESULT result = 0;
+  if (HandleCommonWin32Message(msg, wp, lp, result)) return result;
   int32_t x = short(LOWORD(lp)) + pane->m_rBounds.left, y = short(HIWORD(lp)) + pane->m_rBounds.top;
   switch (msg) {
+    case WM_SETCURSOR:
+      if (setCursor(hwnd, lp)) return TRUE;
+      return DefWindowProcA(hwnd, msg, wp, lp);
     case WM_PAINT: pane->Refresh(); return 0;
     case WM_ERASEBKGND: {
       if (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TRANSPARENT) return 1;
@@ -234,6 +246,7 @@ void RegisterWin32Windows() {
   RegisterClassA(&wc);
   wc.lpfnWndProc = VeltPaneProc;
   wc.cbWndExtra = sizeof(void*);
+  wc.hCursor = nullptr;
   wc.lpszClassName = kPaneClass;
   RegisterClassA(&wc);
 }
@@ -294,6 +307,11 @@ SubPane* Window::GetFocus() {
   for (SubPane* c = m_children; c; c = c->m_nextChild)
     if (c->AcceptFocus()) return c;
   return this;
+}
+
+void Window::UpdateDefaultPushButton() {
+  SubPane* f = GetFocusPane();
+  markDefaultPane(f && GetSubPaneWindow(f) == this && f->overrideFocusPane() ? f : getDefaultPane());
 }
 
 void Window::HideWindow() {
@@ -388,24 +406,24 @@ void Window::AboutToYield() {
   }
 }
 
-bool Win32RefreshCursor(Window* w, int32_t x, int32_t y) {
-  if (SubPane* p = GetCaptureMouse()) return p->ChangeCursor(x, y);
-  if (HCURSOR c = gApplicationCursor ? gApplicationCursor() : nullptr) {
-    SetCursor(c);
-    return true;
+void Win32RefreshCursor(Window* w, POINT screen) {
+  POINT p = screen;
+  ScreenToClient(w->mWnd, &p);
+  SubPane* capture = GetCaptureMouse();
+  if (HCURSOR app = capture || !gApplicationCursor ? nullptr : gApplicationCursor()) {
+    ::SetCursor(app);
+    return;
   }
-  return w->ChangeCursor(x, y);
+  if (capture ? capture->ChangeCursor(p.x, p.y) : w->ChangeCursor(p.x, p.y)) return;
+  ::SetCursor(LoadCursorA(nullptr, IDC_ARROW));
 }
 
-/* The system's own step: the window under the mouse gets WM_SETCURSOR, which its native parents see
-** first, up to the top-level window's procedure. */
 void RefreshCursorAtMouse() {
   POINT p;
   if (!GetCursorPos(&p)) return;
   HWND under = WindowFromPoint(p);
-  if (!under || !GetWindowWindow(under)) return;
-  LRESULT hit = SendMessageA(under, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
-  SendMessageA(under, WM_SETCURSOR, WPARAM(under), MAKELPARAM(hit, WM_MOUSEMOVE));
+  Window* w = GetWindowWindow(under);
+  if (w && w->mWnd && SendMessageA(under, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)) == HTCLIENT) Win32RefreshCursor(w, p);
 }
 
 Window* GetWindowWindow(HWND hwnd) {

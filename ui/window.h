@@ -51,6 +51,9 @@ public:
   void SetBackgroundColour(COLORREF c);
   void UnsetBackgroundColour();
   SubPane* GetFocus();
+  /* At most one push button shows the default border: the focused one when it takes the part of
+  ** the default button, else the window's default button. */
+  void UpdateDefaultPushButton();
   void Paint();
   /* Applies desired positions and visibility of every window (see the file comment). */
   static void AboutToYield();
@@ -80,13 +83,11 @@ bool WindowDialogDisabled(const Window* w);
 ** and Escape. True when the message was consumed. */
 bool Win32MessageFilter(const MSG& msg);
 
-/* Cursor selection over the client area of w at (x, y), window coordinates: the pane holding the
-** capture chooses, else the application's cursor is shown, else the window's panes choose. False
-** when nobody chose one: the native window's own cursor is shown (the arrow, or a native control's
-** own, such as an edit field's I-beam). */
-bool Win32RefreshCursor(Window* w, int32_t x, int32_t y);
+/* Shows the cursor for the screen point over w: the capturing pane's, else the application's when it
+** has one, else the one the pane under the point asks for, else the arrow. */
+void Win32RefreshCursor(Window* w, POINT screen);
 /* Chooses the cursor again where the mouse is, as the system does when the mouse moves, when it is
-** over one of the windows. */
+** over the client area of one of the windows. */
 void RefreshCursorAtMouse();
 /* The cursor the application shows over all its windows, or null; set by the runtime window layer. */
 extern HCURSOR (*gApplicationCursor)();
