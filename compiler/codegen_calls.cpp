@@ -13,13 +13,13 @@ namespace {
 
 struct Builtin {
   const char* name;
-  char result;
+  const char* result;
   const char* routine;
   const char* params;
 };
 
 const Builtin kBuiltins[] = {
-#define VELT_BUILTIN(name, result, routine, params) {#name, #result[0], #routine, params},
+#define VELT_BUILTIN(name, result, routine, params) {#name, #result, #routine, params},
 #include "compiler/builtins.def"
 #undef VELT_BUILTIN
 };
@@ -254,7 +254,7 @@ Type CodeGen::callBuiltin(const std::string& name, const std::vector<ExprPtr>& a
     bytes += t.isFloat() ? 8 : 4;
   }
   callRoutine(chosen->routine, bytes);
-  Type result = program_.letterType(chosen->result);
+  Type result = program_.tableType(chosen->result);
   takeResult(result);
   return result;
 }
@@ -366,7 +366,7 @@ Type CodeGen::guessType(const Expr& e) {
         case NameRef::Kind::Methods: return r.methods[0]->result;
         case NameRef::Kind::None:
           for (const Builtin& b : kBuiltins)
-            if (sameName(b.name, callee.text)) return program_.letterType(b.result);
+            if (sameName(b.name, callee.text)) return program_.tableType(b.result);
           return {Base::Integer};
         default: return {Base::Integer};
       }

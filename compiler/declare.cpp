@@ -7,6 +7,7 @@
 #include <set>
 
 #include "abi/classlib.h"
+#include "abi/routines.h"
 
 namespace velt::lang {
 
@@ -24,16 +25,24 @@ void addBuiltIns(Program& program) {
     program.classes.push_back(std::move(cls));
   }
 
-  auto property = [&](const char* cls, const char* name, char type, const char* getter, const char* setter,
-                      int32_t param) {
-    program.find(cls)->properties.push_back({name, program.letterType(type), getter, setter, param});
+  /* An accessor the runtime table does not list is linked by its member's name once the classes
+  ** exist: "!G" (getter) or "!S" (setter), the class, "!", the property. */
+  auto accessor = [](char kind, const char* cls, const char* name, const char* routine) {
+    bool listed = !*routine;
+    for (const RoutineInfo& r : kRoutineNames) listed = listed || std::string_view(r.name) == routine;
+    return listed ? std::string(routine) : std::string("!") + kind + cls + "!" + name;
   };
-  auto method = [&](const char* cls, const char* name, char result, const char* routine, const char* params) {
+  auto property = [&](const char* cls, const char* name, const char* type, const char* getter, const char* setter,
+                      int32_t param) {
+    program.find(cls)->properties.push_back(
+        {name, program.tableType(type), accessor('G', cls, name, getter), accessor('S', cls, name, setter), param});
+  };
+  auto method = [&](const char* cls, const char* name, const char* result, const char* routine, const char* params) {
     ClassInfo* owner = program.find(cls);
     auto m = std::make_unique<MethodInfo>();
     m->name = name;
     m->owner = owner;
-    m->result = program.letterType(result);
+    m->result = program.tableType(result);
     m->routine = routine;
     classlib::forEachParam(params, [&](const classlib::Param& p) {
       ParamInfo param;
@@ -45,9 +54,9 @@ void addBuiltIns(Program& program) {
     owner->methods.push_back(std::move(m));
   };
 #define VELT_CLASS(name, super, size, creatable)
-#define VELT_PROPERTY(cls, name, type, getter, setter, param) property(#cls, #name, #type[0], #getter, #setter, param);
-#define VELT_READONLY_PROPERTY(cls, name, type, getter, param) property(#cls, #name, #type[0], #getter, "", param);
-#define VELT_METHOD(cls, name, result, routine, params) method(#cls, #name, #result[0], #routine, params);
+#define VELT_PROPERTY(cls, name, type, getter, setter, param) property(#cls, #name, #type, #getter, #setter, param);
+#define VELT_READONLY_PROPERTY(cls, name, type, getter, param) property(#cls, #name, #type, #getter, "", param);
+#define VELT_METHOD(cls, name, result, routine, params) method(#cls, #name, #result, #routine, params);
 #include "abi/classlib.def"
 #undef VELT_CLASS
 #undef VELT_PROPERTY

@@ -32,7 +32,9 @@ std::string aType(const Type& t) {
   return (vowel ? "an " : "a ") + name;
 }
 
+/* "Object" is the root of every class, whether it names a super class or not. */
 bool ClassInfo::isA(const ClassInfo* other) const {
+  if (other && other->kind == ClassKind::BuiltIn && sameName(other->name, "Object")) return true;
   for (const ClassInfo* c = this; c; c = c->super) {
     if (c == other) return true;
     for (const ClassInfo* i : c->interfaces)
@@ -82,6 +84,12 @@ Type Program::letterType(char c) const {
     case 'O': return {Base::Object, find("Object")};
     default: return {Base::Void};
   }
+}
+
+Type Program::tableType(std::string_view text) const {
+  if (text.size() == 1) return letterType(text[0]);
+  ClassInfo* cls = find(std::string(text));
+  return cls ? Type{Base::Object, cls} : Type{Base::Void};
 }
 
 ClassInfo* Program::find(const std::string& name) const {

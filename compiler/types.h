@@ -134,6 +134,8 @@ struct Program {
   /* A type written as one letter in the built-in tables: I Integer, D Double, S String,
   ** B Boolean, V Variant, O Object, anything else nothing. */
   Type letterType(char c) const;
+  /* A type as the built-in tables write it: one letter (above), or a class name. */
+  Type tableType(std::string_view text) const;
   /* Gives cls a class-table index on first use. */
   int32_t classIndex(ClassInfo* cls);
 };

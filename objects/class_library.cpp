@@ -1,6 +1,5 @@
-/* class_library.cpp: property and method records from abi/classlib.def (see class_library.h).
-** Each listed routine is declared here only by name: the records need its address, and every
-** caller uses it with its own signature. */
+/* class_library.cpp: property and method records from abi/classlib.def (see class_library.h), built
+** from the member table of class_library_members.h. */
 #include "objects/class_library.h"
 
 #include <deque>
@@ -10,44 +9,13 @@
 
 #include "abi/classlib.h"
 #include "objects/accessors.h"
+#include "objects/class_library_members.h"
 #include "objects/fill_methods.h"
 #include "objects/variant.h"
 
-#define VELT_CLASS(name, super, size, creatable)
-#define VELT_PROPERTY(cls, name, type, getter, setter, param) extern "C" void getter(); extern "C" void setter();
-#define VELT_READONLY_PROPERTY(cls, name, type, getter, param) extern "C" void getter();
-#define VELT_METHOD(cls, name, result, routine, params) extern "C" void routine();
-#include "abi/classlib.def"
-#undef VELT_CLASS
-#undef VELT_PROPERTY
-#undef VELT_READONLY_PROPERTY
-#undef VELT_METHOD
-
 namespace {
 
-using Routine = void (*)();
-
-struct Member {
-  const char* cls;
-  const char* name;
-  char type;  // a property's type or a method's result
-  Routine getter, setter;  // properties; setter null when read-only
-  int32_t param;
-  Routine routine;  // methods
-  const char* params;
-};
-
-const Member kMembers[] = {
-#define VELT_CLASS(name, super, size, creatable)
-#define VELT_PROPERTY(cls, name, type, getter, setter, param) {#cls, #name, #type[0], getter, setter, param, nullptr, nullptr},
-#define VELT_READONLY_PROPERTY(cls, name, type, getter, param) {#cls, #name, #type[0], getter, nullptr, param, nullptr, nullptr},
-#define VELT_METHOD(cls, name, result, routine, params) {#cls, #name, #result[0], nullptr, nullptr, 0, routine, params},
-#include "abi/classlib.def"
-#undef VELT_CLASS
-#undef VELT_PROPERTY
-#undef VELT_READONLY_PROPERTY
-#undef VELT_METHOD
-};
+using Member = velt::ClassLibraryMember;
 
 TypeDescriptor* typeOf(char letter) {
   switch (letter) {
@@ -61,8 +29,17 @@ TypeDescriptor* typeOf(char letter) {
   }
 }
 
-const char* typeWord(char letter) {
-  switch (letter) {
+/* A type as the table writes it: one letter, or a class name (that class once it is registered,
+** "Object" before). */
+TypeDescriptor* typeOf(std::string_view text) {
+  if (text.size() == 1) return typeOf(text[0]);
+  ObjectDefinition* cls = getIntrinsicClass(text);
+  return cls ? cls : &objectClass;
+}
+
+std::string typeWord(std::string_view text) {
+  if (text.size() != 1) return std::string(text);
+  switch (text[0]) {
     case 'I': return "Integer";
     case 'D': return "Double";
     case 'S': return "String";
@@ -110,7 +87,7 @@ void FillClassLibrary(ObjectDefinition* cls) {
   InstanceVariable** tail = &cls->instance;
   while (*tail) tail = &(*tail)->next;
   std::vector<PropertyMethod> methods;
-  for (const Member& m : kMembers) {
+  for (const Member& m : velt::classLibraryMembers()) {
     if (name != m.cls) continue;
     if (m.routine) methods.push_back(methodRecord(m));
     else addProperty(m, tail);
