@@ -66,5 +66,7 @@ add_executable(velt_target_tests
   tests/host/string_map_test.cpp
   tests/host/collection_test.cpp
   tests/target/array_routines_test.cpp
+  tests/host/paths_test.cpp
+  tests/host/file_types_test.cpp
 )
 target_link_libraries(velt_target_tests velt_runtime gtest_main)

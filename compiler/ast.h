@@ -185,6 +185,12 @@ struct Unit {
   std::vector<Method> methods;      // interfaces: signatures without bodies
 };
 
+/* FileType Name … End FileType: one entry of the application's file-type table. */
+struct FileTypeDecl {
+  Pos pos;
+  std::string name, macCreator, macType, extensions;
+};
+
 struct SourceFile {
   std::string path;
   std::string text;
@@ -193,6 +199,7 @@ struct SourceFile {
 struct Project {
   std::vector<SourceFile> files;
   std::vector<Unit> units;
+  std::vector<FileTypeDecl> fileTypes;  // in the order of the files and of the blocks in them
 };
 
 } // namespace velt::lang

@@ -215,6 +215,7 @@ uint32_t CodeGen::classRecord(ClassInfo& cls) {
 uint32_t CodeGen::settingsRecord() {
   Settings settings;
   settings.constants = {"", "", "", "", kUnhandledText};
+  settings.fileTypes = program_.fileTypes;
   std::string stream = writeSettings(settings);
   Words r;
   r.word(4);

@@ -82,6 +82,8 @@ public:
     for (auto& cls : program_.classes)
       if (cls->kind == ClassKind::Class) checkInterfaces(*cls);
     findMain();
+    for (const FileTypeDecl& f : project_.fileTypes)
+      program_.fileTypes.push_back({f.name, f.macCreator, f.macType, f.extensions});
   }
 
   Type resolve(const TypeRef& ref) { return resolveType(ref, program_, diags_); }

@@ -119,6 +119,8 @@ private:
   // top level and members
   void parseUnit();
   void skipReservedBlock(const ReservedBlock& block);
+  void parseFileType();
+  void fileTypeLine(FileTypeDecl& decl);
   void memberLine(Unit& unit);
   void member(Unit& unit);
   void parseMethod(Unit& unit, Method method);

@@ -12,7 +12,7 @@ struct ReservedBlock {
   std::string_view word, plural;
 };
 constexpr ReservedBlock kReservedBlocks[] = {
-    {"Window", "windows"}, {"Menu", "menus"}, {"FileType", "file types"}, {"Picture", "pictures"}, {"Settings", "settings"},
+    {"Window", "windows"}, {"Menu", "menus"}, {"Picture", "pictures"}, {"Settings", "settings"},
 };
 
 const ReservedBlock* reservedBlock(const Token& token) {
@@ -31,6 +31,9 @@ void Parser::run() {
       if (lineKind() == LineKind::UnitStart) {
         skipping = false;
         parseUnit();
+      } else if (isWord("FileType")) {
+        skipping = false;
+        parseFileType();
       } else if (const ReservedBlock* block = reservedBlock(peek())) {
         skipping = false;
         skipReservedBlock(*block);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compiler/ast.h"
+#include "files/file_types.h"
 #include "compiler/x86.h"
 
 namespace velt::lang {
@@ -129,6 +130,7 @@ struct Program {
   std::map<std::string, ClassInfo*> byName;         // folded names
   std::vector<ClassInfo*> classTable;               // payload class-table order
   MethodInfo* main = nullptr;                       // the module method "Main", if any
+  std::vector<FileTypeEntry> fileTypes;             // the settings' file-type table
 
   ClassInfo* find(const std::string& name) const;
   /* A type written as one letter in the built-in tables: I Integer, D Double, S String,

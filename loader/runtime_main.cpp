@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "files/file_types.h"
 #include "library/allocator.h"
 #include "library/string_storage.h"
 #include "loader/loader.h"
@@ -52,6 +53,7 @@ extern "C" void RuntimeInit(const uint32_t* projectDescription) {
   std::string error;
   if (!ApplyDeferredCodeRelocation(error)) refuse(error);
   if (!buildApplication(uint32_t(uintptr_t(projectDescription)), error)) refuse(error);
+  velt::LoadRuntimeFileTypes(gSettings.fileTypes);
   ObjectDefinition* appClass =
       gApplicationClassIndex >= 0 ? gClassDefinitions[gApplicationClassIndex] : &applicationClass;
   gApplicationObject = CreateInstance(appClass);
