@@ -69,6 +69,9 @@ set(VELT_HOST_TESTS
   tests/host/paths_test.cpp
   tests/host/file_types_test.cpp
   tests/host/file_type_block_test.cpp
+  tests/host/streams_test.cpp
+  tests/host/data_file_test.cpp
+  tests/host/folder_item_test.cpp
 )
 add_executable(velt_host_tests ${VELT_HOST_TESTS})
 target_link_libraries(velt_host_tests velt_compiler gtest_main)

@@ -27,9 +27,11 @@ add_library(velt_runtime STATIC
   platform/date_text_win32.cpp
   platform/charset_win32.cpp
   objects/message_box.cpp
+  platform/host_file_win32.cpp
+  platform/file_system_win32.cpp
 )
 target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(velt_runtime PUBLIC comctl32 ole32)
+target_link_libraries(velt_runtime PUBLIC comctl32 ole32 shell32)
 
 add_executable(velt WIN32 loader/winmain.cpp loader/velt.rc)
 set_source_files_properties(loader/velt.rc PROPERTIES OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/loader/pickle.bin)
@@ -68,5 +70,6 @@ add_executable(velt_target_tests
   tests/target/array_routines_test.cpp
   tests/host/paths_test.cpp
   tests/host/file_types_test.cpp
+  tests/host/streams_test.cpp
 )
 target_link_libraries(velt_target_tests velt_runtime gtest_main)

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "files/file_classes.h"
 #include "files/file_types.h"
 #include "library/allocator.h"
 #include "library/string_storage.h"
@@ -50,6 +51,7 @@ extern "C" void RuntimeInit(const uint32_t* projectDescription) {
   gStartTime = TickCount();
   OleInitialize(nullptr);
   CreateApplicationClass();
+  CreateFileClasses();
   std::string error;
   if (!ApplyDeferredCodeRelocation(error)) refuse(error);
   if (!buildApplication(uint32_t(uintptr_t(projectDescription)), error)) refuse(error);

@@ -1,0 +1,10 @@
+/* file_classes.cpp: CreateFileClasses (see file_classes.h). */
+#include "files/file_classes.h"
+
+#include "files/folder_item.h"
+#include "files/streams.h"
+
+void CreateFileClasses() {
+  CreateFolderItemClass();
+  CreateStreamClasses();
+}
