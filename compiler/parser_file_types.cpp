@@ -29,9 +29,10 @@ void Parser::parseFileType() {
     endOfLine();
   });
   consumeLine();
+  std::string unclosed = "'FileType " + decl.name + "' has no End FileType";
   for (;;) {
     if (!nextLine()) {
-      diags_.error(decl.pos, "'FileType " + decl.name + "' has no End FileType");
+      diags_.error(decl.pos, unclosed);
       break;
     }
     if (isEndOf(peek(), peek(1), "FileType")) {
@@ -39,7 +40,7 @@ void Parser::parseFileType() {
       break;
     }
     if (lineKind() == LineKind::UnitStart) {
-      diags_.error(decl.pos, "'FileType " + decl.name + "' has no End FileType");
+      diags_.error(decl.pos, unclosed);
       break;
     }
     guarded([&] { fileTypeLine(decl); });

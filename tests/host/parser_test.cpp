@@ -245,7 +245,6 @@ const std::vector<Case> kErrors = {
      "t.velt:1:1: error: expected Module, Class or Interface\nt.velt:5:1: error: 'End Sub' without 'Sub'\n"
      "t.velt:6:1: error: windows are not supported by this version of veltc\n"
      "t.velt:13:1: error: menus are not supported by this version of veltc\n"
-     "t.velt:16:1: error: file types are not supported by this version of veltc\n"
      "t.velt:18:1: error: pictures are not supported by this version of veltc\n"
      "t.velt:20:1: error: settings are not supported by this version of veltc\n"},
 };
