@@ -29,6 +29,7 @@ add_library(velt_runtime STATIC
   objects/message_box.cpp
   platform/host_file_win32.cpp
   platform/file_system_win32.cpp
+  platform/clipboard_win32.cpp
 )
 target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(velt_runtime PUBLIC comctl32 ole32 shell32)
@@ -38,6 +39,9 @@ set_source_files_properties(loader/velt.rc PROPERTIES OBJECT_DEPENDS ${CMAKE_SOU
 target_link_libraries(velt velt_runtime)
 
 add_executable(alloc_bench bench/alloc_bench.cpp)
+
+# A second program on the clipboard, for the clipboard test.
+add_executable(clipboard_tool tests/files/clipboard_tool.c)
 target_link_libraries(alloc_bench velt_runtime)
 
 # Tests that run under Wine; GoogleTest built from the Debian source package.

@@ -34,6 +34,11 @@ foreach(program IN LISTS lang_programs)
   velt_wine_test(lang.${name} python3 ${CMAKE_SOURCE_DIR}/tests/lang/run_program.py ${name})
 endforeach()
 
+# Files and data exchange between programs: the clipboard (one display-wide clipboard: never two
+# such tests at once).
+velt_wine_test(files.clipboard python3 ${CMAKE_SOURCE_DIR}/tests/files/clipboard.py)
+set_tests_properties(files.clipboard PROPERTIES RESOURCE_LOCK clipboard)
+
 # The example `make run` shows must keep compiling.
 add_test(NAME veltc.example COMMAND $<TARGET_FILE:veltc> build ${CMAKE_SOURCE_DIR}/examples/hello.velt
          --loose ${CMAKE_BINARY_DIR}/example-check)
