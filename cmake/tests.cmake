@@ -34,10 +34,11 @@ foreach(program IN LISTS lang_programs)
   velt_wine_test(lang.${name} python3 ${CMAKE_SOURCE_DIR}/tests/lang/run_program.py ${name})
 endforeach()
 
-# Files and data exchange between programs: the clipboard (one display-wide clipboard: never two
-# such tests at once).
+# Files and data exchange under Wine with more than one program or a program stopped from outside:
+# the clipboard (one display-wide clipboard: never two such tests at once) and a save interrupted.
 velt_wine_test(files.clipboard python3 ${CMAKE_SOURCE_DIR}/tests/files/clipboard.py)
 set_tests_properties(files.clipboard PROPERTIES RESOURCE_LOCK clipboard)
+velt_wine_test(files.save python3 ${CMAKE_SOURCE_DIR}/tests/files/save.py)
 
 # The example `make run` shows must keep compiling.
 add_test(NAME veltc.example COMMAND $<TARGET_FILE:veltc> build ${CMAKE_SOURCE_DIR}/examples/hello.velt
