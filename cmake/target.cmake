@@ -30,6 +30,7 @@ add_library(velt_runtime STATIC
   platform/host_file_win32.cpp
   platform/file_system_win32.cpp
   platform/clipboard_win32.cpp
+  files/drag_source_win32.cpp
 )
 target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(velt_runtime PUBLIC comctl32 ole32 shell32)

@@ -2,6 +2,7 @@
 #include "files/file_classes.h"
 
 #include "files/clipboard.h"
+#include "files/drag_item.h"
 #include "files/folder_item.h"
 #include "files/streams.h"
 
@@ -9,4 +10,5 @@ void CreateFileClasses() {
   CreateFolderItemClass();
   CreateStreamClasses();
   CreateClipboardClass();
+  CreateDragItemClass();
 }
