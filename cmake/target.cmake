@@ -31,9 +31,10 @@ add_library(velt_runtime STATIC
   platform/file_system_win32.cpp
   platform/clipboard_win32.cpp
   files/drag_source_win32.cpp
+  files/dialogs_win32.cpp
 )
 target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(velt_runtime PUBLIC comctl32 ole32 shell32)
+target_link_libraries(velt_runtime PUBLIC comctl32 comdlg32 ole32 shell32)
 
 add_executable(velt WIN32 loader/winmain.cpp loader/velt.rc)
 set_source_files_properties(loader/velt.rc PROPERTIES OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/loader/pickle.bin)

@@ -35,10 +35,13 @@ foreach(program IN LISTS lang_programs)
 endforeach()
 
 # Files and data exchange under Wine with more than one program or a program stopped from outside:
-# the clipboard (one display-wide clipboard: never two such tests at once) and a save interrupted.
+# the clipboard (one display-wide clipboard: never two such tests at once), a save interrupted, and
+# the dialogs answered through the keyboard (which goes to one window at a time).
 velt_wine_test(files.clipboard python3 ${CMAKE_SOURCE_DIR}/tests/files/clipboard.py)
 set_tests_properties(files.clipboard PROPERTIES RESOURCE_LOCK clipboard)
 velt_wine_test(files.save python3 ${CMAKE_SOURCE_DIR}/tests/files/save.py)
+velt_wine_test(files.dialogs python3 ${CMAKE_SOURCE_DIR}/tests/files/dialogs.py)
+set_tests_properties(files.dialogs PROPERTIES RESOURCE_LOCK keyboard)
 
 # The example `make run` shows must keep compiling.
 add_test(NAME veltc.example COMMAND $<TARGET_FILE:veltc> build ${CMAKE_SOURCE_DIR}/examples/hello.velt
