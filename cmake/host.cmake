@@ -73,6 +73,7 @@ set(VELT_HOST_TESTS
   tests/host/data_file_test.cpp
   tests/host/folder_item_test.cpp
   tests/host/drag_item_test.cpp
+  tests/host/globals_test.cpp
 )
 add_executable(velt_host_tests ${VELT_HOST_TESTS})
 target_link_libraries(velt_host_tests velt_compiler gtest_main)

@@ -42,6 +42,8 @@ set_tests_properties(files.clipboard PROPERTIES RESOURCE_LOCK clipboard)
 velt_wine_test(files.save python3 ${CMAKE_SOURCE_DIR}/tests/files/save.py)
 velt_wine_test(files.dialogs python3 ${CMAKE_SOURCE_DIR}/tests/files/dialogs.py)
 set_tests_properties(files.dialogs PROPERTIES RESOURCE_LOCK keyboard)
+# ShowURL with a test browser registered in the fixture's prefix.
+velt_wine_test(wine.show_url python3 ${CMAKE_SOURCE_DIR}/tests/wine/show_url.py)
 
 # The example `make run` shows must keep compiling.
 add_test(NAME veltc.example COMMAND $<TARGET_FILE:veltc> build ${CMAKE_SOURCE_DIR}/examples/hello.velt

@@ -32,9 +32,7 @@ std::string aType(const Type& t) {
   return (vowel ? "an " : "a ") + name;
 }
 
-/* "Object" is the root of every class, whether it names a super class or not. */
 bool ClassInfo::isA(const ClassInfo* other) const {
-  if (other && other->kind == ClassKind::BuiltIn && sameName(other->name, "Object")) return true;
   for (const ClassInfo* c = this; c; c = c->super) {
     if (c == other) return true;
     for (const ClassInfo* i : c->interfaces)
@@ -80,6 +78,7 @@ Type Program::letterType(char c) const {
     case 'D': return {Base::Double};
     case 'S': return {Base::String};
     case 'B': return {Base::Boolean};
+    case 'C': return {Base::Color};
     case 'V': return {Base::Variant, find("Variant")};
     case 'O': return {Base::Object, find("Object")};
     default: return {Base::Void};

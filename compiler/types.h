@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compiler/ast.h"
@@ -63,6 +64,7 @@ struct MethodInfo {
   int32_t interfaceSlot = 0;  // 1-based position in its interface, interfaces only
   /* Built-in methods and Declare'd routines are called by name. */
   std::string routine;
+  std::string writer;  // a built-in method the program may assign to: the routine that assigns
   bool external = false;  // Declare: a library routine ("!" reference)
 };
 
@@ -134,7 +136,7 @@ struct Program {
 
   ClassInfo* find(const std::string& name) const;
   /* A type written as one letter in the built-in tables: I Integer, D Double, S String,
-  ** B Boolean, V Variant, O Object, anything else nothing. */
+  ** B Boolean, C Color, V Variant, O Object, anything else nothing. */
   Type letterType(char c) const;
   /* A type as the built-in tables write it: one letter (above), or a class name. */
   Type tableType(std::string_view text) const;

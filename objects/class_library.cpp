@@ -1,21 +1,41 @@
-/* class_library.cpp: property and method records from abi/classlib.def (see class_library.h), built
-** from the member table of class_library_members.h. */
+/* class_library.cpp: property and method records from abi/classlib.def (see class_library.h).
+** The routines' addresses come from class_library_routines.cpp, in the same member order. */
 #include "objects/class_library.h"
 
 #include <deque>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "abi/classlib.h"
 #include "objects/accessors.h"
-#include "objects/class_library_members.h"
 #include "objects/fill_methods.h"
 #include "objects/variant.h"
 
 namespace {
 
-using Member = velt::ClassLibraryMember;
+struct Member {
+  const char* cls;
+  const char* name;
+  const char* type;  // a property's type or a method's result: a letter or a class name
+  int32_t param;     // properties
+  const char* params;  // methods; null for a property
+};
+
+const Member kMembers[] = {
+#define VELT_CLASS(name, super, size, creatable)
+#define VELT_PROPERTY(cls, name, type, getter, setter, param) {#cls, #name, #type, param, nullptr},
+#define VELT_READONLY_PROPERTY(cls, name, type, getter, param) {#cls, #name, #type, param, nullptr},
+#define VELT_METHOD(cls, name, result, routine, params) {#cls, #name, #result, 0, params},
+#define VELT_ASSIGNABLE_METHOD(cls, name, type, reader, writer, params) {#cls, #name, #type, 0, params},
+#include "abi/classlib.def"
+#undef VELT_CLASS
+#undef VELT_PROPERTY
+#undef VELT_READONLY_PROPERTY
+#undef VELT_METHOD
+#undef VELT_ASSIGNABLE_METHOD
+};
 
 TypeDescriptor* typeOf(char letter) {
   switch (letter) {
@@ -54,19 +74,19 @@ std::deque<InstanceVariable> gProperties;
 std::deque<std::vector<Parameter>> gParameters;
 std::deque<std::string> gTexts;
 
-void addProperty(const Member& m, InstanceVariable**& tail) {
+void addProperty(const Member& m, const LibraryRoutines& r, InstanceVariable**& tail) {
   InstanceVariable& v = gProperties.emplace_back();
   v.fieldName = m.name;
   v.fieldDeclaration = (std::string(m.name) + " As " + typeWord(m.type)).c_str();
   v.varType = typeOf(m.type);
-  v.getter = reinterpret_cast<PropertyGetter>(m.getter);
-  v.setter = reinterpret_cast<PropertySetter>(m.setter);
+  v.getter = reinterpret_cast<PropertyGetter>(r.getter);
+  v.setter = reinterpret_cast<PropertySetter>(r.setter);
   v.param = m.param;
   *tail = &v;
   tail = &v.next;
 }
 
-PropertyMethod methodRecord(const Member& m) {
+PropertyMethod methodRecord(const Member& m, const LibraryRoutines& r) {
   std::vector<Parameter>& params = gParameters.emplace_back();
   velt::classlib::forEachParam(m.params, [&](const velt::classlib::Param& p) {
     params.push_back({gTexts.emplace_back(p.name).c_str(), typeOf(p.type), 0, uint8_t(p.optional), 0, {}});
@@ -76,7 +96,8 @@ PropertyMethod methodRecord(const Member& m) {
   record.rv = typeOf(m.type);
   record.parameters = params.data();
   record.parameterCount = int32_t(params.size());
-  record.reader.toc = reinterpret_cast<CodeAddress>(m.routine);
+  record.reader.toc = reinterpret_cast<CodeAddress>(r.routine);
+  record.writer.toc = reinterpret_cast<CodeAddress>(r.writer);
   return record;
 }
 
@@ -87,10 +108,11 @@ void FillClassLibrary(ObjectDefinition* cls) {
   InstanceVariable** tail = &cls->instance;
   while (*tail) tail = &(*tail)->next;
   std::vector<PropertyMethod> methods;
-  for (const Member& m : velt::classLibraryMembers()) {
+  for (size_t i = 0; i < std::size(kMembers); ++i) {
+    const Member& m = kMembers[i];
     if (name != m.cls) continue;
-    if (m.routine) methods.push_back(methodRecord(m));
-    else addProperty(m, tail);
+    if (m.params) methods.push_back(methodRecord(m, kMemberRoutines[i]));
+    else addProperty(m, kMemberRoutines[i], tail);
   }
   if (!methods.empty()) FillMethods(cls, methods.data(), int32_t(methods.size()));
 }
