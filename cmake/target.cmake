@@ -35,6 +35,7 @@ add_library(velt_runtime STATIC
   platform/clipboard_win32.cpp
   files/drag_source_win32.cpp
   files/dialogs_win32.cpp
+  files/drop_data_win32.cpp
 )
 target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(velt_runtime PUBLIC comctl32 comdlg32 ole32 shell32 shlwapi)
@@ -80,5 +81,6 @@ add_executable(velt_target_tests
   tests/host/paths_test.cpp
   tests/host/file_types_test.cpp
   tests/host/streams_test.cpp
+  tests/target/drop_data_test.cpp
 )
 target_link_libraries(velt_target_tests velt_runtime gtest_main)
