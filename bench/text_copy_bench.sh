@@ -6,17 +6,8 @@
 # copies came out the same.   Usage: bench/text_copy_bench.sh [BUILD_DIR] [ROUNDS]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(dirname "$here")
-build=$(cd "${1:-$root/build}" && pwd)
-rounds=${2:-3}
-state=$build/bench-wine
-work=$(mktemp -d "${TMPDIR:-/tmp}/velt-text-copy.XXXXXX")
-
-finish() {
-    "$root/tests/wine/stop.sh" "$state" || true
-    rm -rf "$work"
-}
-trap finish EXIT
+bench_name=text-copy
+. "$here/wine_bench.sh"
 
 mkdir -p "$work/velt" "$work/c"
 "$build/veltc" build "$here/text_copy.velt" -o "$work/velt/text_copy.exe" --runtime "$build/target/velt.exe"
@@ -31,7 +22,7 @@ while len(out) < size:
 open(sys.argv[1], "wb").write(out)
 PY
 cp "$work/velt/input.txt" "$work/c/input.txt"
-"$root/tests/wine/start.sh" "$state" || "$root/tests/wine/start.sh" "$state" || "$root/tests/wine/start.sh" "$state"
+start_wine
 
 # run KIND: runs KIND/text_copy.exe once; prints "LINES PASS_MS..."
 run() {

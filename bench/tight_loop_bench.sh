@@ -5,25 +5,13 @@
 # Usage: bench/tight_loop_bench.sh [BUILD_DIR] [ROUNDS]     (BUILD_DIR defaults to build)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(dirname "$here")
-build=$(cd "${1:-$root/build}" && pwd)
-rounds=${2:-3}
-# The benchmark's own Wine prefix, made once and kept: the test suite's fixture may be in use.
-state=$build/bench-wine
-work=$(mktemp -d "${TMPDIR:-/tmp}/velt-tight-loop.XXXXXX")
-
-finish() {
-    "$root/tests/wine/stop.sh" "$state" || true
-    rm -rf "$work"
-}
-trap finish EXIT
+bench_name=tight-loop
+. "$here/wine_bench.sh"
 
 mkdir -p "$work/velt" "$work/gcc"
 "$build/veltc" build "$here/tight_loop.velt" -o "$work/velt/tight_loop.exe" --runtime "$build/target/velt.exe"
 i686-w64-mingw32-gcc -O0 -o "$work/gcc/tight_loop.exe" "$here/tight_loop.c"
-# A start on a loaded machine may miss Wine's desktop coming up; a later start finds it.
-"$root/tests/wine/start.sh" "$state" || "$root/tests/wine/start.sh" "$state" ||
-    "$root/tests/wine/start.sh" "$state"
+start_wine
 
 # run KIND: runs KIND/tight_loop.exe once; prints "SUM PROCESS_MS PASS_MS..."
 run() {
