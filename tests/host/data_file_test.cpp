@@ -162,6 +162,19 @@ TEST_F(DataFiles, WritesToAFullDeviceAreReported) {
   EXPECT_EQ(f.ErrorCode(), ENOSPC);
 }
 
+TEST_F(DataFiles, AReadFailureEndsTheStream) {
+  CreateApplicationClass();
+  CreateFileClasses();
+  auto* file = new DataFile;
+  ASSERT_TRUE(file->Open(dir, 1));  // a folder opens for reading here, but every read of it fails
+  auto* in = static_cast<TextInputStreamObject*>(newTextInputStream(file));
+  int lines = 0;
+  while (!TextInputStreamEOF(in, 0) && lines < 10) velt_test::take(TextInputStreamReadLine(in)), ++lines;
+  EXPECT_EQ(lines, 1);  // the first read fails and the stream is at its end
+  EXPECT_EQ(file->ErrorCode(), EISDIR);
+  RuntimeUnlockObject(in);
+}
+
 TEST_F(DataFiles, ReadOnlyFilesAndPermissions) {
   put(path("r.txt"), "read me");
   DataFile f;
