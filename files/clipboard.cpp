@@ -26,7 +26,8 @@ bool MarkClipboardWriting(ClipboardObject* c) {
 }
 
 uint32_t formatOf(stringStorage* type) {
-  return velt::hostClipboardFormat({velt::stringText(type), velt::stringLength(type)});
+  return velt::withoutExceptions(
+      [&] { return velt::hostClipboardFormat({velt::stringText(type), velt::stringLength(type)}); });
 }
 
 stringStorage* read(ClipboardObject* c, uint32_t format) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "library/allocator.h"
 #include "loader/shutdown.h"
 
 namespace velt {
@@ -32,6 +33,14 @@ std::string folderOf(const std::string& path) {
 } // namespace
 
 DataFile::~DataFile() { Close(); }
+
+void DataFile::HeapFree::operator()(char* p) const { OSfree(p); }
+
+/* The buffer, made on first use. */
+char* DataFile::buffer() {
+  if (!mBuf) mBuf.reset(static_cast<char*>(OSalloc(int32_t(kBufferSize))));
+  return mBuf.get();
+}
 
 bool DataFile::fail() {
   if (!mError) mError = hostLastError();
@@ -123,8 +132,7 @@ bool DataFile::ReadData(void* data, uint32_t count, uint32_t* read) {
     dropReadBuffer();
     uint32_t got = 0;
     bool direct = count - total >= kBufferSize;
-    if (!direct && !mBuf) mBuf.reset(new char[kBufferSize]);
-    if (!seekTo(mPos) || !hostReadFile(ph, direct ? out + total : mBuf.get(), direct ? count - total : kBufferSize, got)) {
+    if (!seekTo(mPos) || !hostReadFile(ph, direct ? out + total : buffer(), direct ? count - total : kBufferSize, got)) {
       mFilePos = -1;
       bReadFailed = true;
       fail();
@@ -160,7 +168,7 @@ bool DataFile::WriteData(const void* data, uint32_t count) {
     return true;
   }
   if (mMode != Mode::kWriting) {
-    if (!mBuf) mBuf.reset(new char[kBufferSize]);
+    buffer();
     mMode = Mode::kWriting;
     mBufStart = mPos;
     mBufLen = 0;

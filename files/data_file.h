@@ -56,6 +56,7 @@ private:
   enum class Mode : uint8_t { kIdle, kReading, kWriting };
 
   bool opened(bool writable);
+  char* buffer();
   bool fail();  // records the system's error; false
   bool flushWrites();
   void dropReadBuffer();
@@ -76,7 +77,10 @@ private:
 
   /* The buffer: while reading, the file's bytes [mBufStart, mBufStart + mBufLen) with mPos inside;
   ** while writing, bytes still to be written at mBufStart, mPos at their end. */
-  std::unique_ptr<char[]> mBuf;
+  struct HeapFree {
+    void operator()(char* p) const;
+  };
+  std::unique_ptr<char[], HeapFree> mBuf;  // from the runtime's heap: running out ends the process
   Mode mMode = Mode::kIdle;
   int64_t mBufStart = 0;
   uint32_t mBufLen = 0;

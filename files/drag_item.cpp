@@ -90,7 +90,12 @@ void VELT_CDECL dragItemTextSetter(DragItemObject* drag, int32_t, stringStorage*
   });
 }
 
-void VELT_CDECL DragItemDrag(DragItemObject* drag) { velt::runDragLoop(drag); }
+void VELT_CDECL DragItemDrag(DragItemObject* drag) {
+  velt::withoutExceptions([&] {
+    velt::runDragLoop(drag);
+    return 0;
+  });
+}
 
 bool VELT_CDECL DragItemNextItem(DragItemObject* drag) {
   ++drag->mCurrentItem;

@@ -14,20 +14,17 @@ namespace {
 /* The shell folders' CSIDL numbers. */
 enum : int { kDesktop = 16, kTrash = 10, kFonts = 20, kStartup = 7, kPrograms = 2, kControls = 3 };
 
-ObjectBase* itemFor(bool found, const std::string& path) {
-  return found ? velt::withoutExceptions([&] { return newFolderItem(path); }) : nullptr;
+/* A new folder item for the path find gives, or nil when it finds none. */
+template <class Find>
+ObjectBase* itemFor(Find find) {
+  return velt::withoutExceptions([&]() -> ObjectBase* {
+    std::string path;
+    return find(path) ? newFolderItem(path) : nullptr;
+  });
 }
 
 ObjectBase* shellFolder(int csidl) {
-  std::string path;
-  bool found = velt::hostShellFolder(csidl, path);
-  return itemFor(found, path);
-}
-
-ObjectBase* systemFolder() {
-  std::string path;
-  bool found = velt::hostSystemFolder(path);
-  return itemFor(found, path);
+  return itemFor([csidl](std::string& path) { return velt::hostShellFolder(csidl, path); });
 }
 
 } // namespace
@@ -48,7 +45,7 @@ ObjectBase* VELT_CDECL getVolume(int32_t index) {
   uint32_t mask = velt::hostVolumeMask();
   for (int letter : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 0, 1}) {
     if (!(mask & (1u << letter))) continue;
-    if (index-- == 0) return itemFor(true, std::string{char('A' + letter), ':'});
+    if (index-- == 0) return itemFor([letter](std::string& path) { return path = {char('A' + letter), ':'}, true; });
   }
   return nullptr;
 }
@@ -60,27 +57,13 @@ ObjectBase* VELT_CDECL getStartupItemsFolder() { return shellFolder(kStartup); }
 ObjectBase* VELT_CDECL getAppleMenuFolder() { return shellFolder(kPrograms); }
 ObjectBase* VELT_CDECL getControlPanelsFolder() { return shellFolder(kControls); }
 
-ObjectBase* VELT_CDECL getPreferencesFolder() {
-  std::string path;
-  bool found = velt::hostWindowsFolder(path);
-  return itemFor(found, path);
-}
-
-ObjectBase* VELT_CDECL getSystemFolder() { return systemFolder(); }
-ObjectBase* VELT_CDECL getExtensionsFolder() { return systemFolder(); }
-
-ObjectBase* VELT_CDECL getTemporaryItemsFolder() {
-  std::string path;
-  bool found = velt::hostTemporaryFolder(path);
-  return itemFor(found, path);
-}
+ObjectBase* VELT_CDECL getPreferencesFolder() { return itemFor(velt::hostWindowsFolder); }
+ObjectBase* VELT_CDECL getSystemFolder() { return itemFor(velt::hostSystemFolder); }
+ObjectBase* VELT_CDECL getExtensionsFolder() { return itemFor(velt::hostSystemFolder); }
+ObjectBase* VELT_CDECL getTemporaryItemsFolder() { return itemFor(velt::hostTemporaryFolder); }
 
 ObjectBase* VELT_CDECL getShutdownItemsFolder() { return nullptr; }
 
-ObjectBase* VELT_CDECL getTemporaryFolderItem() {
-  std::string path;
-  bool found = velt::hostNewTemporaryFile(path);
-  return itemFor(found, path);
-}
+ObjectBase* VELT_CDECL getTemporaryFolderItem() { return itemFor(velt::hostNewTemporaryFile); }
 
 } // extern "C"

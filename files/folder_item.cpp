@@ -34,8 +34,10 @@ void setPath(FolderItemObject* item, std::string_view path) {
 
 /* The entry the item's path names, as a file search finds it. */
 bool findEntry(FolderItemObject* item, velt::HostEntry& entry) {
-  std::string path = FolderItemSpec(item);
-  return !velt::hasWildcard(path) && velt::hostFindEntry(path.c_str(), entry);
+  return velt::withoutExceptions([&] {
+    std::string path = FolderItemSpec(item);
+    return !velt::hasWildcard(path) && velt::hostFindEntry(path.c_str(), entry);
+  });
 }
 
 bool hasAttribute(FolderItemObject* item, uint32_t attribute) {
@@ -46,7 +48,10 @@ bool hasAttribute(FolderItemObject* item, uint32_t attribute) {
 void setAttribute(FolderItemObject* item, uint32_t attribute, bool on) {
   velt::HostEntry entry;
   if (!findEntry(item, entry)) return;
-  noteFolderItemOutcome(item, velt::hostSetAttribute(FolderItemSpec(item).c_str(), attribute, on));
+  velt::withoutExceptions([&] {
+    noteFolderItemOutcome(item, velt::hostSetAttribute(FolderItemSpec(item).c_str(), attribute, on));
+    return 0;
+  });
 }
 
 ObjectBase* newDate(uint64_t localTicks) {
@@ -62,11 +67,10 @@ void setDate(FolderItemObject* item, ObjectBase* date, bool creation) {
   auto* d = static_cast<DateObject*>(date);
   AutoInitDate(d);
   uint64_t ticks = uint64_t(d->dwHighDateTime) << 32 | d->dwLowDateTime;
-  noteFolderItemOutcome(item, velt::hostSetEntryDate(FolderItemSpec(item).c_str(), creation, ticks));
-}
-
-stringStorage* text(std::string_view s) {
-  return velt::withoutExceptions([&] { return velt::ownedStorage(s); });
+  velt::withoutExceptions([&] {
+    noteFolderItemOutcome(item, velt::hostSetEntryDate(FolderItemSpec(item).c_str(), creation, ticks));
+    return 0;
+  });
 }
 
 } // namespace
@@ -100,12 +104,14 @@ std::string FolderItemSpec(FolderItemObject* item) {
 extern "C" {
 
 stringStorage* VELT_CDECL fileAbsolutePathGetter(FolderItemObject* item, int32_t) {
-  FolderItemSpec(item);
-  return velt::shareStorage(item->path);
+  return velt::withoutExceptions([&] {
+    FolderItemSpec(item);
+    return velt::shareStorage(item->path);
+  });
 }
 
 stringStorage* VELT_CDECL fileNameGetter(FolderItemObject* item, int32_t) {
-  return text(velt::decomposePath(FolderItemSpec(item)).name);
+  return velt::withoutExceptions([&] { return velt::ownedStorage(velt::decomposePath(FolderItemSpec(item)).name); });
 }
 
 void VELT_CDECL fileNameSetter(FolderItemObject* item, int32_t, stringStorage* name) {
@@ -149,9 +155,11 @@ void VELT_CDECL fileVisibleSetter(FolderItemObject* item, int32_t, int32_t visib
 }
 
 bool VELT_CDECL fileDirectoryGetter(FolderItemObject* item, int32_t) {
-  std::string path = FolderItemSpec(item);
-  if (path.size() == 2 && path[1] == ':') return true;
-  return hasAttribute(item, velt::kAttributeDirectory);
+  bool drive = velt::withoutExceptions([&] {
+    std::string path = FolderItemSpec(item);
+    return path.size() == 2 && path[1] == ':';
+  });
+  return drive || hasAttribute(item, velt::kAttributeDirectory);
 }
 
 stringStorage* VELT_CDECL fileTypeGetter(FolderItemObject* item, int32_t) {
