@@ -5,9 +5,8 @@
 # program's fastest pass as it measured it (Wine start-up excluded), the ratio, and whether the two
 # copies came out the same.   Usage: bench/text_copy_bench.sh [BUILD_DIR] [ROUNDS]
 set -eu
-here=$(cd "$(dirname "$0")" && pwd)
-bench_name=text-copy
-. "$here/wine_bench.sh"
+. "$(dirname "$0")/wine_bench.sh"
+wine_bench_start text-copy "$@"
 
 mkdir -p "$work/velt" "$work/c"
 "$build/veltc" build "$here/text_copy.velt" -o "$work/velt/text_copy.exe" --runtime "$build/target/velt.exe"
@@ -22,15 +21,12 @@ while len(out) < size:
 open(sys.argv[1], "wb").write(out)
 PY
 cp "$work/velt/input.txt" "$work/c/input.txt"
-start_wine
 
 # run KIND: runs KIND/text_copy.exe once; prints "LINES PASS_MS..."
 run() {
-    local dir=$work/$1
-    rm -f "$dir/trace.log"
-    (cd "$dir" && "$root/tests/wine/run.sh" "$state" --timeout 600 text_copy.exe) ||
-        { echo "text copy: $1/text_copy.exe failed" >&2; return 1; }
-    awk '$1 == "lines" { lines = $2 } $1 == "ms" { passes = passes " " $2 } END { print lines passes }' "$dir/trace.log"
+    wine_bench_run "$work/$1" text_copy.exe >/dev/null
+    awk '$1 == "lines" { lines = $2 } $1 == "ms" { passes = passes " " $2 } END { print lines passes }' \
+        "$work/$1/trace.log"
 }
 
 velt="" c=""

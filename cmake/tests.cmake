@@ -42,6 +42,10 @@ set_tests_properties(files.clipboard PROPERTIES RESOURCE_LOCK clipboard)
 velt_wine_test(files.save python3 ${CMAKE_SOURCE_DIR}/tests/files/save.py)
 velt_wine_test(files.dialogs python3 ${CMAKE_SOURCE_DIR}/tests/files/dialogs.py)
 set_tests_properties(files.dialogs PROPERTIES RESOURCE_LOCK keyboard)
+
+# veltc's command line: build without -o, --version, run (under the fixture's Wine).
+velt_wine_test(veltc.command_line python3 ${CMAKE_SOURCE_DIR}/tests/veltc/command_line.py)
+
 # ShowURL with a test browser registered in the fixture's prefix.
 velt_wine_test(wine.show_url python3 ${CMAKE_SOURCE_DIR}/tests/wine/show_url.py)
 

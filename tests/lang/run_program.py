@@ -23,9 +23,19 @@ state = os.environ["VELT_WINE_STATE"]
 velt_exe = os.path.join(build, "target", "velt.exe")
 
 
+def source_text(path):
+    """The program's text as veltc reads it: UTF-8 when it is valid UTF-8 (a byte-order mark
+    first is skipped), otherwise bytes of the program's code page."""
+    data = open(path, "rb").read()
+    try:
+        return data.decode("utf-8-sig")
+    except UnicodeDecodeError:
+        return data.decode("cp1252")
+
+
 def expectations(path):
     expect = {"trace": [], "message": [], "exit": 0, "same-file": [], "args": [], "env": {}}
-    for line in open(path, encoding="latin-1").read().splitlines():
+    for line in source_text(path).splitlines():
         text = line.strip()
         for key in ("trace", "message", "exit", "same-file", "args", "env"):
             prefix = "// " + key + ":"

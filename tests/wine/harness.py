@@ -7,12 +7,18 @@ import subprocess
 RUN_SH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "run.sh")
 
 
+def decode_code_page(data):
+    """Text the program wrote in its code page, Windows-1252 (the five bytes it leaves undefined
+    read as the same code points)."""
+    return "".join(chr(b) if b in (0x81, 0x8D, 0x8F, 0x90, 0x9D) else bytes([b]).decode("cp1252") for b in data)
+
+
 def lines_of(path):
     """The lines of a file the program wrote (CR LF or CR ends a line); none when it is missing."""
     if not os.path.exists(path):
         return []
     with open(path, "rb") as f:
-        return f.read().decode("latin-1").replace("\r\n", "\n").replace("\r", "\n").splitlines()
+        return decode_code_page(f.read()).replace("\r\n", "\n").replace("\r", "\n").splitlines()
 
 
 def check_run(state, program, work, expect, args=(), env=None):
