@@ -30,6 +30,13 @@ add_library(velt_runtime STATIC
   platform/threads_win32.cpp
   platform/code_pages_win32.cpp
   objects/message_box.cpp
+  ui/pane.cpp
+  ui/window.cpp
+  ui/graphics.cpp
+  ui/runtime_graphics.cpp
+  ui/runtime_view.cpp
+  ui/menus.cpp
+  ui/pictures.cpp
   platform/host_file_win32.cpp
   platform/file_system_win32.cpp
   platform/clipboard_win32.cpp
@@ -38,7 +45,7 @@ add_library(velt_runtime STATIC
   files/drop_data_win32.cpp
 )
 target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(velt_runtime PUBLIC comctl32 comdlg32 ole32 shell32 shlwapi)
+target_link_libraries(velt_runtime PUBLIC comctl32 comdlg32 ole32 shell32 shlwapi gdi32)
 
 add_executable(velt WIN32 loader/winmain.cpp loader/velt.rc)
 # The main thread's stack: 16 MB, so that recursion a few hundred thousand levels deep works.
@@ -51,6 +58,8 @@ add_executable(alloc_bench bench/alloc_bench.cpp)
 # A second program on the clipboard, for the clipboard test.
 add_executable(clipboard_tool tests/files/clipboard_tool.c)
 target_link_libraries(alloc_bench velt_runtime)
+add_executable(window_bench bench/window_bench.cpp)
+target_link_libraries(window_bench velt_runtime)
 
 # Tests that run under Wine; GoogleTest built from the Debian source package.
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
@@ -86,3 +95,6 @@ add_executable(velt_target_tests
   tests/target/drop_data_test.cpp
 )
 target_link_libraries(velt_target_tests velt_runtime gtest_main)
+
+# The UI tests' inspector: prints the window tree of running programs (tests/ui/).
+add_executable(velt_inspector tests/ui/inspector.cpp)

@@ -61,4 +61,15 @@ if(VELT_CLANGXX)
   add_test(NAME fuzz.tokenizer COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run.sh ${CMAKE_BINARY_DIR} 10 tokenizer)
   add_test(NAME fuzz.frontend COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run.sh ${CMAKE_BINARY_DIR} 10 frontend)
   add_test(NAME fuzz.streams COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run.sh ${CMAKE_BINARY_DIR} 10 streams)
+  add_test(NAME fuzz.descriptions COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run.sh ${CMAKE_BINARY_DIR} 10 descriptions)
 endif()
+
+# The UI tests: programs with windows driven as a person would (tests/ui/run_ui.py).
+file(GLOB ui_programs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/ui/*.velt)
+foreach(program IN LISTS ui_programs)
+  get_filename_component(name ${program} NAME_WE)
+  velt_wine_test(ui.${name} python3 ${CMAKE_SOURCE_DIR}/tests/ui/run_ui.py ${name})
+  # One program at a time takes input on the display: another one's windows would take the focus.
+  set_tests_properties(ui.${name} PROPERTIES RESOURCE_LOCK display)
+endforeach()
+set_tests_properties(lang.window_cycles PROPERTIES RESOURCE_LOCK display)

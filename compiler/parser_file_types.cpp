@@ -12,15 +12,6 @@
 
 namespace velt::lang::parsing {
 
-namespace {
-
-bool isEndOf(const Token& end, const Token& word, std::string_view block) {
-  return end.kind == TokKind::Keyword && end.keyword == Kw::End && word.kind == TokKind::Word &&
-         namesEqual(word.text, block);
-}
-
-} // namespace
-
 void Parser::parseFileType() {
   FileTypeDecl decl;
   decl.pos = take().pos;
@@ -35,7 +26,7 @@ void Parser::parseFileType() {
       diags_.error(decl.pos, unclosed);
       break;
     }
-    if (isEndOf(peek(), peek(1), "FileType")) {
+    if (isEndOf("FileType")) {
       closeLine(2);
       break;
     }

@@ -17,6 +17,10 @@
 #include "loader/tasks.h"
 #include "objects/objects.h"
 #include "platform/msgbox.h"
+#include "ui/menus.h"
+#include "ui/pictures.h"
+#include "ui/runtime_view.h"
+#include "ui/ui_hooks.h"
 
 uint32_t gStartTime;
 
@@ -39,6 +43,8 @@ bool buildApplication(uint32_t description, std::string& error) {
   velt::LinkImage image = velt::programImage();
   velt::ProjectObjectHandlers handlers;
   handlers.settings = readProgramSettings;
+  handlers.menuBar = velt::ui::LoadMenuBar;
+  handlers.picture = velt::ui::NewAppPicture;
   return velt::buildClassTable(image, description, error) &&
          velt::createProjectObjects(image, description, handlers, error);
 }
@@ -51,7 +57,16 @@ extern "C" void RuntimeInit(const uint32_t* projectDescription) {
   gStartTime = TickCount();
   OleInitialize(nullptr);
   CreateApplicationClass();
+  velt::ui::CreateWindowClasses();
+  velt::ui::CreateMenuClasses();
+  velt::ui::CreatePictureClass();
   CreateFileClasses();
+  velt::ui::gSignalShutdown = SignalShutdown;
+  velt::LinkImage image = velt::programImage();
+  velt::ui::gProgramData = image.data;
+  velt::ui::gProgramDataSize = image.dataSize;
+  velt::ui::gModalEventPump = ModalEvents;
+  velt::ui::gRefuseProgram = [](const std::string& text) { refuse(text); };
   std::string error;
   if (!ApplyDeferredCodeRelocation(error)) refuse(error);
   if (!buildApplication(uint32_t(uintptr_t(projectDescription)), error)) refuse(error);
@@ -65,6 +80,8 @@ extern "C" void RuntimeInit(const uint32_t* projectDescription) {
 
 extern "C" int32_t RuntimeRun() {
   mainloop();
+  velt::ui::FireCloseEvents();
+  velt::ui::ClearMenuBar();
   OleUninitialize();
   runShutdownAll();
   return 0;
