@@ -48,6 +48,96 @@ inline constexpr Event kEvents[] = {
 #undef VELT_EVENT
 };
 
+/* The library's interfaces: their methods in slot order, and the classes that implement them. */
+struct InterfaceMethod {
+  std::string_view iface, name, result, params;
+};
+
+inline constexpr InterfaceMethod kInterfaceMethods[] = {
+#define VELT_CLASS(name, super, size, creatable)
+#define VELT_PROPERTY(cls, name, type, getter, setter, param)
+#define VELT_READONLY_PROPERTY(cls, name, type, getter, param)
+#define VELT_METHOD(cls, name, result, routine, params)
+#define VELT_INTERFACE(name)
+#define VELT_INTERFACE_METHOD(iface, name, result, params) {#iface, #name, #result, params},
+#define VELT_IMPLEMENTS(cls, iface)
+#define VELT_WINDOW_PART(cls)
+#include "abi/classlib.def"
+#undef VELT_CLASS
+#undef VELT_PROPERTY
+#undef VELT_READONLY_PROPERTY
+#undef VELT_METHOD
+#undef VELT_INTERFACE
+#undef VELT_INTERFACE_METHOD
+#undef VELT_IMPLEMENTS
+#undef VELT_WINDOW_PART
+};
+
+inline constexpr std::string_view kInterfaces[] = {
+#define VELT_CLASS(name, super, size, creatable)
+#define VELT_PROPERTY(cls, name, type, getter, setter, param)
+#define VELT_READONLY_PROPERTY(cls, name, type, getter, param)
+#define VELT_METHOD(cls, name, result, routine, params)
+#define VELT_INTERFACE(name) #name,
+#define VELT_INTERFACE_METHOD(iface, name, result, params)
+#define VELT_IMPLEMENTS(cls, iface)
+#define VELT_WINDOW_PART(cls)
+#include "abi/classlib.def"
+#undef VELT_CLASS
+#undef VELT_PROPERTY
+#undef VELT_READONLY_PROPERTY
+#undef VELT_METHOD
+#undef VELT_INTERFACE
+#undef VELT_INTERFACE_METHOD
+#undef VELT_IMPLEMENTS
+#undef VELT_WINDOW_PART
+};
+
+struct Implements {
+  std::string_view cls, iface;
+};
+
+inline constexpr Implements kImplements[] = {
+#define VELT_CLASS(name, super, size, creatable)
+#define VELT_PROPERTY(cls, name, type, getter, setter, param)
+#define VELT_READONLY_PROPERTY(cls, name, type, getter, param)
+#define VELT_METHOD(cls, name, result, routine, params)
+#define VELT_INTERFACE(name)
+#define VELT_INTERFACE_METHOD(iface, name, result, params)
+#define VELT_IMPLEMENTS(cls, iface) {#cls, #iface},
+#define VELT_WINDOW_PART(cls)
+#include "abi/classlib.def"
+#undef VELT_CLASS
+#undef VELT_PROPERTY
+#undef VELT_READONLY_PROPERTY
+#undef VELT_METHOD
+#undef VELT_INTERFACE
+#undef VELT_INTERFACE_METHOD
+#undef VELT_IMPLEMENTS
+#undef VELT_WINDOW_PART
+};
+
+/* Classes a window holds among its controls without their being controls. */
+inline constexpr std::string_view kWindowParts[] = {
+#define VELT_CLASS(name, super, size, creatable)
+#define VELT_PROPERTY(cls, name, type, getter, setter, param)
+#define VELT_READONLY_PROPERTY(cls, name, type, getter, param)
+#define VELT_METHOD(cls, name, result, routine, params)
+#define VELT_INTERFACE(name)
+#define VELT_INTERFACE_METHOD(iface, name, result, params)
+#define VELT_IMPLEMENTS(cls, iface)
+#define VELT_WINDOW_PART(cls) #cls,
+#include "abi/classlib.def"
+#undef VELT_CLASS
+#undef VELT_PROPERTY
+#undef VELT_READONLY_PROPERTY
+#undef VELT_METHOD
+#undef VELT_INTERFACE
+#undef VELT_INTERFACE_METHOD
+#undef VELT_IMPLEMENTS
+#undef VELT_WINDOW_PART
+};
+
 /* The number of events class declares itself. */
 constexpr int eventCount(std::string_view cls) {
   int n = 0;
@@ -72,6 +162,7 @@ struct Param {
   std::string_view className;  // the class of a class type, else empty
   bool hasDefault = false;     // "name:I=-10000": optional, with that Integer default
   int32_t defaultValue = 0;
+  bool array = false;          // "name:I()": a one-dimensional array of that type
 };
 
 /* Calls f(Param) for each parameter of the list, in order. */
@@ -86,6 +177,7 @@ void forEachParam(std::string_view list, F f) {
     std::string_view type = colon == std::string_view::npos ? std::string_view() : item.substr(colon + 1);
     if (optional) type.remove_suffix(1);
     Param p{item.substr(0, colon), 'v', optional, {}};
+    if (type.size() > 2 && type.substr(type.size() - 2) == "()") p.array = true, type.remove_suffix(2);
     if (size_t equals = type.find('='); equals != std::string_view::npos) {
       p.optional = p.hasDefault = true;
       std::string_view digits = type.substr(equals + 1);

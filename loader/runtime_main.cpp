@@ -15,6 +15,7 @@
 #include "loader/loader.h"
 #include "loader/shutdown.h"
 #include "loader/tasks.h"
+#include "controls/runtime_control.h"
 #include "objects/objects.h"
 #include "platform/msgbox.h"
 #include "ui/menus.h"
@@ -58,9 +59,11 @@ extern "C" void RuntimeInit(const uint32_t* projectDescription) {
   OleInitialize(nullptr);
   CreateApplicationClass();
   velt::ui::CreateWindowClasses();
+  velt::controls::CreateControlClasses();
   velt::ui::CreateMenuClasses();
   velt::ui::CreatePictureClass();
   CreateFileClasses();
+  velt::ui::CreateRGBSurfaceClass();
   velt::ui::gSignalShutdown = SignalShutdown;
   velt::LinkImage image = velt::programImage();
   velt::ui::gProgramData = image.data;

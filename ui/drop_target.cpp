@@ -17,7 +17,7 @@ namespace {
 DropWants wantsOf(const SubPane* pane) {
   DropWants wants;
   wants.text = pane->SupportsDropType("TEXT");
-  for (const std::string& type : pane->mAcceptFileList) wants.fileTypes += (wants.fileTypes.empty() ? "" : ";") + type;
+  for (const std::string& type : pane->acceptedFileTypes()) wants.fileTypes += (wants.fileTypes.empty() ? "" : ";") + type;
   return wants;
 }
 

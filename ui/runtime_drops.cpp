@@ -1,4 +1,4 @@
-/* runtime_drops.cpp: the drop acceptance routines of windows and controls, the list of drops
+/* runtime_drops.cpp: the drop acceptance routines of windows, the list of drops
 ** waiting for delivery and their delivery (runtime_drops.h). Invariant: a recorded drop holds one
 ** reference to its window object, its control (if any) and its drag item until it is delivered. */
 #include "ui/runtime_drops.h"
@@ -45,16 +45,17 @@ void recordDrop(Window* w, SubPane* recipient, DragItemObject* drag) {
   if (w->mWnd) PostMessageA(w->mWnd, WM_NULL, 0, 0);  // wakes the main loop to deliver it
 }
 
+/* Drops reach the language layer from the first drop on. */
+const bool handlerSet = (gDropHandler = recordDrop, true);
+
 void accept(SubPane* pane, bool file, std::string_view type) {
   if (!pane) return;
-  gDropHandler = recordDrop;
-  if (file) pane->acceptFileDrop(type);
-  else pane->acceptTypeDrop(type);
+  if (file) pane->acceptFileDrop(std::string(type));
+  else pane->acceptTypeDrop(std::string(type));
   AcceptDrops(GetSubPaneWindow(pane));
 }
 
 SubPane* windowPane(RuntimeView* v) { return WindowOfView(v); }
-SubPane* controlPane(RuntimeControl* c) { return c ? c->paneInstance : nullptr; }
 std::string_view typeText(stringStorage* type) { return type ? velt::textOf(type) : std::string_view(); }
 
 } // namespace
@@ -82,13 +83,5 @@ void VELT_CDECL formAcceptTextDrop(RuntimeView* v) { accept(windowPane(v), false
 void VELT_CDECL formAcceptPictureDrop(RuntimeView* v) { accept(windowPane(v), false, "PICT"); }
 void VELT_CDECL formAcceptMacDataDrop(RuntimeView* v, stringStorage* type) { accept(windowPane(v), false, typeText(type)); }
 void VELT_CDECL formAcceptFileDrop(RuntimeView* v, stringStorage* type) { accept(windowPane(v), true, typeText(type)); }
-void VELT_CDECL controlAcceptTextDrop(RuntimeControl* c) { accept(controlPane(c), false, "TEXT"); }
-void VELT_CDECL controlAcceptPictureDrop(RuntimeControl* c) { accept(controlPane(c), false, "PICT"); }
-void VELT_CDECL controlAcceptMacDataDrop(RuntimeControl* c, stringStorage* type) {
-  accept(controlPane(c), false, typeText(type));
-}
-void VELT_CDECL controlAcceptFileDrop(RuntimeControl* c, stringStorage* type) {
-  accept(controlPane(c), true, typeText(type));
-}
 
 }

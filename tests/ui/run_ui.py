@@ -6,6 +6,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, here)
@@ -87,9 +88,11 @@ def menus(s):
 
 def pictures(s):
     """A picture of the project drawn opaque, with white transparent, and stretched; an offscreen
-    picture drawn into and drawn both ways."""
+    picture drawn into and drawn both ways; pixels written through a surface; a filled and an
+    outlined polygon; the colour dialog confirmed keeps the preselected colour, cancelled leaves it."""
     win = s.wait_window("Velt pictures")
     s.wait_trace("sizes 40 30 60 40")
+    check(s.trace()[:2] == ["surface FFFFFF FF0000 0 0", "no surface at depth 8"], "surface: %r" % s.trace())
     shot = s.screenshot("pictures.png")
     ox, oy = win.left, win.top_y
     black, white, red, blue, green = (0, 0, 0), (255, 255, 255), (255, 0, 0), (0, 0, 255), (0, 255, 0)
@@ -100,10 +103,65 @@ def pictures(s):
         ("offscreen white", (132, 12, 158, 48), white), ("offscreen transparent green", (102, 62, 128, 98), green),
         ("offscreen transparent white", (132, 62, 158, 98), black), ("stretched transparent white", (202, 12, 238, 68), black),
         ("stretched red", (242, 12, 278, 28), red), ("stretched blue", (252, 32, 268, 48), blue),
+        ("surface red", (16, 126, 24, 134), red), ("surface white", (10, 120, 30, 124), white),
+        ("filled polygon", (203, 123, 220, 140), blue), ("outside the polygon", (245, 165, 258, 178), black),
+        ("polygon top edge", (62, 120, 98, 121), green), ("polygon closing edge", (60, 122, 61, 158), green),
+        ("inside the outline", (65, 125, 95, 155), black),
     ]
     for what, (l, t, r, b), colour in regions:
         share = shot.share(ox + l, oy + t, ox + r, oy + b, colour)
         check(share > 0.95, "%s: %.2f of the region has the colour" % (what, share))
+    for answer, line in (("Return", "chose 123456"), ("Escape", "kept 123456")):
+        s.click(*win.centre())
+        s.focus("Velt pictures")
+        s.key("c")
+        focus_when_shown(s, "Color")
+        s.key(answer)
+        s.wait_trace(line)
+
+
+def focus_when_shown(s, title, timeout=30):
+    """Gives the input focus to a system dialog (not a runtime window) once it is shown."""
+    end = time.time() + timeout
+    while True:
+        try:
+            return s.focus(title)
+        except AssertionError:
+            if time.time() > end:
+                raise
+            time.sleep(0.3)
+
+
+def buttons(s):
+    """A click on a push button runs its Action; a check box set to True twice runs two Actions (set
+    again from its own Action, none); setting a radio button runs its Action once and switches its
+    sibling off silently; Tab, Return, Escape and Space; locked controls follow a resize; a
+    repeating timer fires until its handler stops it."""
+    win = s.wait_window("Velt buttons")
+    s.wait_trace("ticks 3")
+    check(s.trace()[:5] == ["check action True", "check action True", "radio2 action", "radios False True", "opened"],
+          "actions while opening: %r" % s.trace())
+    ox, oy = win.left, win.top_y
+    s.click(ox + 70, oy + 32)
+    s.wait_trace("ok action")
+    s.click(ox + 30, oy + 70)  # the check box's square
+    s.wait_trace("check action False")
+    s.click(ox + 30, oy + 110)
+    s.wait_trace("radio1 action")
+    s.focus("Velt buttons")
+    # Tab goes OK, Cancel, the check box, the checked radio button and round again; Return runs
+    # the focused push button, else the default one; Escape runs the cancel button; Space clicks.
+    start = len(s.trace())
+    s.click(ox + 70, oy + 32)
+    s.key("Tab", "Return", "Tab", "space", "Tab", "Tab", "Return", "Escape", "Tab", "Return")
+    s.key("w")  # the window widens by 80: the button locked right moves, the other stays
+    s.wait_trace("cancel at 220 ok at 20")
+    keyboard = s.trace()[start:s.trace().index("cancel at 220 ok at 20")]
+    expected = ["ok action", "cancel action", "check action True", "ok action", "cancel action", "cancel action"]
+    check(keyboard == expected, "keyboard: %r" % keyboard)
+    s.key("q")
+    code = s.finish()
+    check(code == 0, "exit code %d" % code)
 
 
 def drops(s):
