@@ -18,6 +18,10 @@ bool ImplicitClipboardOpen(ClipboardObject* c) {
   return c->mOpen;
 }
 
+bool clipboardBitmapBlock(ClipboardObject* c, std::string& block) {
+  return ImplicitClipboardOpen(c) && velt::hostClipboardBlock(velt::kClipboardBitmap, block);
+}
+
 /* The first write through an object empties the clipboard. */
 bool MarkClipboardWriting(ClipboardObject* c) {
   if (!ImplicitClipboardOpen(c)) return false;

@@ -20,6 +20,9 @@ extern ObjectDefinition clipboardClass;
 
 /* Fills in "Clipboard" and registers it, once. */
 void CreateClipboardClass();
+/* The clipboard's device-independent bitmap block, opening the clipboard for clipboard first;
+** false when there is none. */
+bool clipboardBitmapBlock(ClipboardObject* clipboard, std::string& block);
 
 extern "C" {
 void VELT_CDECL clipboardClose(ClipboardObject* clipboard);

@@ -20,6 +20,8 @@ bool hostEmptyClipboard();
 bool hostClipboardHas(uint32_t format);
 /* The bytes of format up to its first zero byte (and never past its block); false when absent. */
 bool hostClipboardText(uint32_t format, std::string& text);
+/* The whole block of format, as the host sized it; false when absent. */
+bool hostClipboardBlock(uint32_t format, std::string& bytes);
 /* Stores text and one zero byte as format, replacing what the format held. */
 bool hostSetClipboardText(uint32_t format, std::string_view text);
 

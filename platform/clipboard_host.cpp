@@ -8,6 +8,7 @@ bool hostOpenClipboard() { return false; }
 void hostCloseClipboard() {}
 bool hostEmptyClipboard() { return false; }
 bool hostClipboardHas(uint32_t) { return false; }
+bool hostClipboardBlock(uint32_t, std::string&) { return false; }
 bool hostClipboardText(uint32_t, std::string&) { return false; }
 bool hostSetClipboardText(uint32_t, std::string_view) { return false; }
 

@@ -33,15 +33,20 @@ void hostCloseClipboard() { CloseClipboard(); }
 bool hostEmptyClipboard() { return EmptyClipboard(); }
 bool hostClipboardHas(uint32_t format) { return format && IsClipboardFormatAvailable(format); }
 
-bool hostClipboardText(uint32_t format, std::string& text) {
-  text.clear();
+bool hostClipboardBlock(uint32_t format, std::string& bytes) {
+  bytes.clear();
   HANDLE data = format ? GetClipboardData(format) : nullptr;
   if (!data) return false;
-  const char* bytes = static_cast<const char*>(GlobalLock(data));
-  if (!bytes) return false;
-  size_t size = GlobalSize(data);
-  text.assign(bytes, strnlen(bytes, size));
+  const char* block = static_cast<const char*>(GlobalLock(data));
+  if (!block) return false;
+  bytes.assign(block, GlobalSize(data));
   GlobalUnlock(data);
+  return true;
+}
+
+bool hostClipboardText(uint32_t format, std::string& text) {
+  if (!hostClipboardBlock(format, text)) return false;
+  text.resize(strnlen(text.data(), text.size()));
   return true;
 }
 

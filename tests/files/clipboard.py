@@ -36,7 +36,7 @@ with tempfile.TemporaryDirectory(prefix="velt-clipboard-") as work:
         problems.append("the other program could not write the clipboard")
     os.remove(os.path.join(work, "trace.log"))
     open(os.path.join(work, "helper.txt"), "w").close()
-    problems += check_run(state, program, work, {"exit": 0, "message": [], "trace": ["read: from the other program"]})
+    problems += check_run(state, program, work, {"exit": 0, "message": [], "trace": ["read: from the other program picture 3 x 2"]})
     print("clipboard: " + ("ok" if not problems else "FAILED"))
     for p in problems:
         print("  " + p)

@@ -1,5 +1,6 @@
 /* clipboard_tool.c: a second program using the clipboard, for the tests. "get FILE" writes the
-** clipboard's text to FILE (nothing when it holds none); "set TEXT" puts TEXT on the clipboard. */
+** clipboard's text to FILE (nothing when it holds none); "set TEXT" puts TEXT and a bitmap of 3 x 2
+** pixels on the clipboard. */
 #include <windows.h>
 
 #include <stdio.h>
@@ -28,6 +29,16 @@ static int get(const char* path) {
   return 0;
 }
 
+/* A device-independent bitmap of 3 x 2 pixels at 24 bits, as a drawing program leaves one. */
+static HGLOBAL bitmapBlock(void) {
+  BITMAPINFOHEADER header = {sizeof header, 3, 2, 1, 24, BI_RGB, 24, 2835, 2835, 0, 0};
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof header + 24);  // rows of 9 bytes padded to 12
+  memcpy(GlobalLock(block), &header, sizeof header);
+  GlobalUnlock(block);
+  return block;
+}
+
+/* Puts the text and a bitmap on the clipboard. */
 static int set(const char* text) {
   HWND owner = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, NULL, NULL);
   if (!openClipboard(owner)) return 1;
@@ -35,7 +46,7 @@ static int set(const char* text) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, strlen(text) + 1);
   memcpy(GlobalLock(block), text, strlen(text) + 1);
   GlobalUnlock(block);
-  int ok = SetClipboardData(CF_TEXT, block) != NULL;
+  int ok = SetClipboardData(CF_TEXT, block) != NULL && SetClipboardData(CF_DIB, bitmapBlock()) != NULL;
   CloseClipboard();
   return ok ? 0 : 1;
 }
