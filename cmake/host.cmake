@@ -67,6 +67,7 @@ set(VELT_HOST_TESTS
   tests/host/dump_test.cpp
   tests/host/compile_test.cpp
   tests/host/sound_formats_test.cpp
+  tests/host/picture_data_test.cpp
 )
 add_executable(velt_host_tests ${VELT_HOST_TESTS})
 target_link_libraries(velt_host_tests velt_compiler gtest_main)

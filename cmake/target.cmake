@@ -27,9 +27,21 @@ add_library(velt_runtime STATIC
   platform/date_text_win32.cpp
   platform/charset_win32.cpp
   objects/message_box.cpp
+  media/engine/engine_module.cpp
+  media/engine/lifecycle.cpp
+  media/engine/memory.cpp
+  media/engine/files.cpp
+  media/engine/ports.cpp
+  media/engine/sound_output.cpp
+  media/engine/movie.cpp
+  media/engine/controller.cpp
+  media/engine/wic.cpp
+  media/engine/images.cpp
+  media/engine/export_dialog.cpp
+  media/quicktime.cpp
 )
 target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(velt_runtime PUBLIC comctl32 ole32)
+target_link_libraries(velt_runtime PUBLIC comctl32 ole32 winmm windowscodecs comdlg32 uuid)
 
 add_executable(velt WIN32 loader/winmain.cpp loader/velt.rc)
 set_source_files_properties(loader/velt.rc PROPERTIES OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/loader/pickle.bin)
@@ -66,5 +78,7 @@ add_executable(velt_target_tests
   tests/host/string_map_test.cpp
   tests/host/collection_test.cpp
   tests/target/array_routines_test.cpp
+  tests/target/media_engine_test.cpp
+  tests/target/media_images_test.cpp
 )
 target_link_libraries(velt_target_tests velt_runtime gtest_main)

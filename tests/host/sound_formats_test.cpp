@@ -8,52 +8,14 @@
 #include <vector>
 
 #include "media/formats/sound_format.h"
+#include "tests/host/sound_files.h"
 
 using velt::media::SampleCoding;
 using velt::media::SoundFormat;
 using namespace std::string_literals;
+using namespace sound_files;
 
 namespace {
-
-std::string le(uint64_t v, int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s += char(v >> (8 * i));
-  return s;
-}
-std::string be(uint64_t v, int n) {
-  std::string s;
-  for (int i = n - 1; i >= 0; --i) s += char(v >> (8 * i));
-  return s;
-}
-std::string chunk(const std::string& id, const std::string& body, bool big) {
-  std::string s = id + (big ? be(uint32_t(body.size()), 4) : le(uint32_t(body.size()), 4)) + body;
-  if (body.size() & 1) s += '\0';
-  return s;
-}
-
-std::string fmtBody(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t blockAlign, uint16_t bits) {
-  return le(tag, 2) + le(channels, 2) + le(rate, 4) + le(rate * blockAlign, 4) + le(blockAlign, 2) + le(bits, 2);
-}
-std::string wave(const std::string& chunks) { return "RIFF" + le(uint32_t(4 + chunks.size()), 4) + "WAVE" + chunks; }
-std::string wave(const std::string& fmt, const std::string& data) {
-  return wave(chunk("fmt ", fmt, false) + chunk("data", data, false));
-}
-
-/* An 80-bit extended number holding a whole rate. */
-std::string extended(uint32_t rate) {
-  int top = 31;
-  while (!(rate >> top)) --top;
-  return be(uint32_t(16383 + top), 2) + be(rate << (31 - top), 4) + be(0, 4);
-}
-std::string commBody(uint16_t channels, uint32_t frames, uint16_t bits, const std::string& rate) {
-  return be(channels, 2) + be(frames, 4) + be(bits, 2) + rate;
-}
-std::string ssnd(const std::string& data, uint32_t offset = 0) {
-  return chunk("SSND", be(offset, 4) + be(0, 4) + std::string(offset, 'x') + data, true);
-}
-std::string aiff(const std::string& form, const std::string& chunks) {
-  return "FORM" + be(uint32_t(4 + chunks.size()), 4) + form + chunks;
-}
 
 bool read(const std::string& file, SoundFormat& f, const char* name = "sound") {
   // An exact-size copy, so that the address sanitizer sees a read past the end.
