@@ -66,6 +66,7 @@ set(VELT_HOST_TESTS
   tests/host/parser_test.cpp
   tests/host/dump_test.cpp
   tests/host/compile_test.cpp
+  tests/host/globals_test.cpp
   tests/host/sound_formats_test.cpp
   tests/host/picture_data_test.cpp
 )

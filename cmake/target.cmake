@@ -26,6 +26,9 @@ add_library(velt_runtime STATIC
   platform/locale_win32.cpp
   platform/date_text_win32.cpp
   platform/charset_win32.cpp
+  platform/system_win32.cpp
+  platform/threads_win32.cpp
+  platform/code_pages_win32.cpp
   objects/message_box.cpp
   media/engine/engine_module.cpp
   media/engine/lifecycle.cpp
@@ -41,7 +44,7 @@ add_library(velt_runtime STATIC
   media/quicktime.cpp
 )
 target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(velt_runtime PUBLIC comctl32 ole32 winmm windowscodecs comdlg32 uuid)
+target_link_libraries(velt_runtime PUBLIC comctl32 ole32 shell32 shlwapi winmm windowscodecs comdlg32 uuid)
 
 add_executable(velt WIN32 loader/winmain.cpp loader/velt.rc)
 set_source_files_properties(loader/velt.rc PROPERTIES OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/loader/pickle.bin)

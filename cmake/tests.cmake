@@ -34,6 +34,9 @@ foreach(program IN LISTS lang_programs)
   velt_wine_test(lang.${name} python3 ${CMAKE_SOURCE_DIR}/tests/lang/run_program.py ${name})
 endforeach()
 
+# ShowURL with a test browser registered in the fixture's prefix.
+velt_wine_test(wine.show_url python3 ${CMAKE_SOURCE_DIR}/tests/wine/show_url.py)
+
 # The example `make run` shows must keep compiling.
 add_test(NAME veltc.example COMMAND $<TARGET_FILE:veltc> build ${CMAKE_SOURCE_DIR}/examples/hello.velt
          --loose ${CMAKE_BINARY_DIR}/example-check)

@@ -21,13 +21,14 @@ namespace velt::lang {
 /* Where an assignable value lives. Object and array bases are kept in a word slot of the frame
 ** (Self is the slot of the first argument). */
 struct Place {
-  enum class Kind : uint8_t { Frame, Global, Indirect, Field, Element, Property } kind = Kind::Frame;
+  enum class Kind : uint8_t { Frame, Global, Indirect, Field, Element, Property, Assignable } kind = Kind::Frame;
   Type type;
   int32_t offset = 0;      // Frame: slot; Indirect: slot holding the address; Field: byte offset
   uint32_t dataOffset = 0; // Global
-  int32_t baseSlot = 0;    // Field, Property: the object; Element: the array
-  std::vector<int32_t> indexSlots;  // Element: the evaluated indexes
+  int32_t baseSlot = 0;    // Field, Property, Assignable: the object; Element: the array
+  std::vector<int32_t> indexSlots;  // Element: the evaluated indexes; Assignable: the arguments
   const PropertyInfo* property = nullptr;
+  const MethodInfo* method = nullptr;  // Assignable: a built-in method with a writer
 };
 
 /* The value of a constant expression. */
@@ -192,6 +193,13 @@ private:
   bool memberPlace(const Expr& e, Place& out);
   bool memberOf(const Target& t, const std::string& name, Pos pos, Place& out);
   bool elementPlace(const Place& array, const std::vector<ExprPtr>& indexes, Pos pos, Place& out);
+  /* obj.Name(arguments) as a place: a built-in method the program assigns to, or an element of an
+  ** array property. */
+  bool callPlace(const Expr& e, Place& out);
+  /* Pushes an assignable method's arguments and object for its reader or writer. */
+  int32_t pushAssignableArgs(const Place& p);
+  /* c.Red and the other channels of a Color value. */
+  Type colourMember(const Expr& member, const std::vector<ExprPtr>& args, Pos pos);
   Type load(const Place& p);
   void store(const Place& p);  // the value in EAX or ST0, already of the place's type
   void storeWord(const Place& p, x86::Reg value);

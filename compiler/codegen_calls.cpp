@@ -13,13 +13,13 @@ namespace {
 
 struct Builtin {
   const char* name;
-  char result;
+  const char* result;
   const char* routine;
   const char* params;
 };
 
 const Builtin kBuiltins[] = {
-#define VELT_BUILTIN(name, result, routine, params) {#name, #result[0], #routine, params},
+#define VELT_BUILTIN(name, result, routine, params) {#name, #result, #routine, params},
 #include "compiler/builtins.def"
 #undef VELT_BUILTIN
 };
@@ -56,6 +56,11 @@ Type CodeGen::call(const Expr& e, bool statement) {
       return callMethod(m, kSelfSlot, {Base::Object, cls_}, *args, e.pos, false);
     }
     case NameRef::Kind::Class: {
+      if (r.cls->kind == ClassKind::BuiltIn) {  // a global function may share a built-in class's name: Screen(0)
+        bool found = false;
+        Type t = callBuiltin(name, *args, e.pos, found);
+        if (found) return t;
+      }
       if (args->size() != 1 || r.cls->kind == ClassKind::Module) break;
       Type from = expr(*(*args)[0]);
       Type to{sameName(r.cls->name, "Variant") ? Base::Variant : Base::Object, r.cls};
@@ -98,6 +103,8 @@ Type CodeGen::call(const Expr& e, bool statement) {
 }
 
 Type CodeGen::memberCall(const Expr& member, const std::vector<ExprPtr>& args, bool hasArgs, Pos pos) {
+  if (!namedClass(*member.object) && guessType(*member.object).base == Base::Color)
+    return colourMember(member, args, pos);
   Target t = target(*member.object);
   if (!t.ok) return {};
   if (t.type.isArray()) return arrayMethod(t, member.text, args, pos);
@@ -122,6 +129,23 @@ Type CodeGen::memberCall(const Expr& member, const std::vector<ExprPtr>& args, b
   }
   Place element;
   return elementPlace(p, args, pos, element) ? load(element) : Type{};
+}
+
+Type CodeGen::colourMember(const Expr& member, const std::vector<ExprPtr>& args, Pos pos) {
+  static const char* const kChannels[][2] = {
+      {"Red", "readColorRed"},       {"Green", "readColorGreen"},     {"Blue", "readColorBlue"},
+      {"Hue", "readColorHue"},       {"Saturation", "readColorSaturation"}, {"Value", "readColorValue"},
+      {"Cyan", "readColorCyan"},     {"Magenta", "readColorMagenta"}, {"Yellow", "readColorYellow"}};
+  for (size_t i = 0; i < std::size(kChannels); ++i) {
+    if (!sameName(kChannels[i][0], member.text)) continue;
+    if (!args.empty()) diags_.error(pos, "'" + member.text + "' takes no arguments");
+    exprAs(*member.object, {Base::Color});
+    e_.pushReg(EAX);
+    callRoutine(kChannels[i][1], 4);
+    return i < 3 ? Type{Base::Integer} : Type{Base::Double};
+  }
+  diags_.error(member.pos, "a Color has no member '" + member.text + "'");
+  return {};
 }
 
 MethodInfo* CodeGen::pickOverload(const std::vector<MethodInfo*>& candidates, const std::vector<ExprPtr>& args, Pos pos,
@@ -254,7 +278,7 @@ Type CodeGen::callBuiltin(const std::string& name, const std::vector<ExprPtr>& a
     bytes += t.isFloat() ? 8 : 4;
   }
   callRoutine(chosen->routine, bytes);
-  Type result = program_.letterType(chosen->result);
+  Type result = program_.tableType(chosen->result);
   takeResult(result);
   return result;
 }
@@ -366,7 +390,7 @@ Type CodeGen::guessType(const Expr& e) {
         case NameRef::Kind::Methods: return r.methods[0]->result;
         case NameRef::Kind::None:
           for (const Builtin& b : kBuiltins)
-            if (sameName(b.name, callee.text)) return program_.letterType(b.result);
+            if (sameName(b.name, callee.text)) return program_.tableType(b.result);
           return {Base::Integer};
         default: return {Base::Integer};
       }

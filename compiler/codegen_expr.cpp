@@ -185,7 +185,8 @@ bool CodeGen::assignable(const Type& from, const Type& to) const {
   if (from.base == Base::Variant) return to.base != Base::Void && to.base != Base::Nil;
   if (from.isNumeric() && to.isNumeric()) return true;
   if (from.base == Base::Nil) return to.base == Base::Object;
-  if (from.base == Base::Object && to.base == Base::Object) return from.cls && to.cls && from.cls->isA(to.cls);
+  if (from.base == Base::Object && to.base == Base::Object)  // "Object" is the root of every class
+    return from.cls && to.cls && (from.cls->isA(to.cls) || (to.cls->kind == ClassKind::BuiltIn && sameName(to.cls->name, "Object")));
   return false;
 }
 

@@ -102,10 +102,9 @@ bool CodeGen::place(const Expr& e, Place& out, bool forWrite) {
     }
     case ExprKind::Member: return memberPlace(e, out);
     case ExprKind::Call: {
+      if (e.object && e.object->kind == ExprKind::Member) return callPlace(e, out);
       Place array;
-      if (!e.object || (e.object->kind != ExprKind::Name && e.object->kind != ExprKind::Member) ||
-          !place(*e.object, array, false))
-        break;
+      if (!e.object || e.object->kind != ExprKind::Name || !place(*e.object, array, false)) break;
       if (!array.type.isArray()) {
         diags_.error(e.pos, "'" + e.object->text + "' is not an array");
         return false;
@@ -153,6 +152,42 @@ Target CodeGen::target(const Expr& object) {
 bool CodeGen::memberPlace(const Expr& e, Place& out) {
   Target t = target(*e.object);
   return t.ok && memberOf(t, e.text, e.pos, out);
+}
+
+bool CodeGen::callPlace(const Expr& e, Place& out) {
+  const Expr& member = *e.object;
+  Target t = target(*member.object);
+  if (!t.ok) return false;
+  ClassInfo* c = t.staticClass ? t.staticClass : t.type.cls;
+  for (MethodInfo* m : c && !t.type.isArray() && !t.staticClass ? c->methodsNamed(member.text) : std::vector<MethodInfo*>{}) {
+    if (m->writer.empty() || m->params.size() != e.args.size()) continue;
+    out = {};
+    out.kind = Place::Kind::Assignable, out.type = m->result, out.method = m, out.baseSlot = t.slot;
+    for (size_t i = 0; i < e.args.size(); ++i) {
+      if (m->params[i].type.isFloat()) {
+        diags_.error(e.args[i]->pos, "this argument cannot be a floating-point value");
+        return false;
+      }
+      exprAs(*e.args[i], m->params[i].type);
+      int32_t slot = wordTemp();
+      e_.mov(at(EBP, slot), EAX);
+      out.indexSlots.push_back(slot);
+    }
+    return true;
+  }
+  Place array;
+  if (!memberOf(t, member.text, member.pos, array)) return false;
+  if (!array.type.isArray()) {
+    diags_.error(e.pos, "'" + member.text + "' is not an array");
+    return false;
+  }
+  return elementPlace(array, e.args, e.pos, out);
+}
+
+int32_t CodeGen::pushAssignableArgs(const Place& p) {
+  for (size_t i = p.indexSlots.size(); i-- > 0;) e_.push(at(EBP, p.indexSlots[i]));
+  e_.push(at(EBP, p.baseSlot));
+  return int32_t(4 * (p.indexSlots.size() + 1));
 }
 
 bool CodeGen::memberOf(const Target& t, const std::string& name, Pos pos, Place& out) {
@@ -253,6 +288,10 @@ Type CodeGen::load(const Place& p) {
       callRoutine(p.property->getter, 8);
       takeResult(t);
       break;
+    case Place::Kind::Assignable:
+      callRoutine(p.method->routine, pushAssignableArgs(p));
+      takeResult(t);
+      break;
     case Place::Kind::Element: {
       bool direct = p.indexSlots.size() == 1;
       descend(p, false);
@@ -270,9 +309,13 @@ void CodeGen::store(const Place& p) {
   const Type& t = p.type;
   bool isDouble = t.base == Base::Double && !t.isArray(), isSingle = t.base == Base::Single && !t.isArray();
   bool counted = t.isString() || t.isObject();
-  if (p.kind == Place::Kind::Property || p.kind == Place::Kind::Element) {
+  if (p.kind == Place::Kind::Property || p.kind == Place::Kind::Element || p.kind == Place::Kind::Assignable) {
     pushValue(t);  // the value is the accessor's last argument
     int32_t valueBytes = isDouble || isSingle ? 8 : 4;
+    if (p.kind == Place::Kind::Assignable) {
+      callRoutine(p.method->writer, pushAssignableArgs(p) + valueBytes);
+      return;
+    }
     if (p.kind == Place::Kind::Property) {
       e_.pushImm(uint32_t(p.property->param));
       e_.push(at(EBP, p.baseSlot));

@@ -193,7 +193,8 @@ void CodeGen::forStmt(const Stmt& s) {
   var.kind = ExprKind::Name, var.text = s.name, var.pos = s.pos;
   Place v;
   if (!place(var, v, true)) return;
-  if (!v.type.isNumeric() || v.kind == Place::Kind::Element || v.kind == Place::Kind::Property || !s.from || !s.to) {
+  if (!v.type.isNumeric() || v.kind == Place::Kind::Element || v.kind == Place::Kind::Property ||
+      v.kind == Place::Kind::Assignable || !s.from || !s.to) {
     if (s.from && s.to) diags_.error(s.pos, "a For variable must be a numeric variable");
     return;
   }

@@ -24,17 +24,19 @@ void addBuiltIns(Program& program) {
     program.classes.push_back(std::move(cls));
   }
 
-  auto property = [&](const char* cls, const char* name, char type, const char* getter, const char* setter,
+  auto property = [&](const char* cls, const char* name, const char* type, const char* getter, const char* setter,
                       int32_t param) {
-    program.find(cls)->properties.push_back({name, program.letterType(type), getter, setter, param});
+    program.find(cls)->properties.push_back({name, program.tableType(type), getter, setter, param});
   };
-  auto method = [&](const char* cls, const char* name, char result, const char* routine, const char* params) {
+  auto method = [&](const char* cls, const char* name, const char* result, const char* routine, const char* writer,
+                    const char* params) {
     ClassInfo* owner = program.find(cls);
     auto m = std::make_unique<MethodInfo>();
     m->name = name;
     m->owner = owner;
-    m->result = program.letterType(result);
+    m->result = program.tableType(result);
     m->routine = routine;
+    m->writer = writer;
     classlib::forEachParam(params, [&](const classlib::Param& p) {
       ParamInfo param;
       param.name = std::string(p.name);
@@ -45,14 +47,17 @@ void addBuiltIns(Program& program) {
     owner->methods.push_back(std::move(m));
   };
 #define VELT_CLASS(name, super, size, creatable)
-#define VELT_PROPERTY(cls, name, type, getter, setter, param) property(#cls, #name, #type[0], #getter, #setter, param);
-#define VELT_READONLY_PROPERTY(cls, name, type, getter, param) property(#cls, #name, #type[0], #getter, "", param);
-#define VELT_METHOD(cls, name, result, routine, params) method(#cls, #name, #result[0], #routine, params);
+#define VELT_PROPERTY(cls, name, type, getter, setter, param) property(#cls, #name, #type, #getter, #setter, param);
+#define VELT_READONLY_PROPERTY(cls, name, type, getter, param) property(#cls, #name, #type, #getter, "", param);
+#define VELT_METHOD(cls, name, result, routine, params) method(#cls, #name, #result, #routine, "", params);
+#define VELT_ASSIGNABLE_METHOD(cls, name, type, reader, writer, params) \
+  method(#cls, #name, #type, #reader, #writer, params);
 #include "abi/classlib.def"
 #undef VELT_CLASS
 #undef VELT_PROPERTY
 #undef VELT_READONLY_PROPERTY
 #undef VELT_METHOD
+#undef VELT_ASSIGNABLE_METHOD
 }
 
 class Declarer {

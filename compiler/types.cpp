@@ -78,10 +78,17 @@ Type Program::letterType(char c) const {
     case 'D': return {Base::Double};
     case 'S': return {Base::String};
     case 'B': return {Base::Boolean};
+    case 'C': return {Base::Color};
     case 'V': return {Base::Variant, find("Variant")};
     case 'O': return {Base::Object, find("Object")};
     default: return {Base::Void};
   }
+}
+
+Type Program::tableType(std::string_view text) const {
+  if (text.size() == 1) return letterType(text[0]);
+  ClassInfo* cls = find(std::string(text));
+  return cls ? Type{Base::Object, cls} : Type{Base::Void};
 }
 
 ClassInfo* Program::find(const std::string& name) const {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compiler/ast.h"
@@ -62,6 +63,7 @@ struct MethodInfo {
   int32_t interfaceSlot = 0;  // 1-based position in its interface, interfaces only
   /* Built-in methods and Declare'd routines are called by name. */
   std::string routine;
+  std::string writer;  // a built-in method the program may assign to: the routine that assigns
   bool external = false;  // Declare: a library routine ("!" reference)
 };
 
@@ -132,8 +134,10 @@ struct Program {
 
   ClassInfo* find(const std::string& name) const;
   /* A type written as one letter in the built-in tables: I Integer, D Double, S String,
-  ** B Boolean, V Variant, O Object, anything else nothing. */
+  ** B Boolean, C Color, V Variant, O Object, anything else nothing. */
   Type letterType(char c) const;
+  /* A type as the built-in tables write it: one letter (above), or a class name. */
+  Type tableType(std::string_view text) const;
   /* Gives cls a class-table index on first use. */
   int32_t classIndex(ClassInfo* cls);
 };

@@ -4,7 +4,9 @@
 #include "objects/objects.h"
 #include "objects/variant.h"
 #include "objects/date_class.h"
+#include "objects/class_library.h"
 #include "objects/collection_class.h"
+#include "objects/globals/globals.h"
 
 ObjectDefinition objectClass;
 ObjectDefinition nilClass;
@@ -63,6 +65,7 @@ void CreateApplicationClass() {
   fill(applicationClass, "Application", kApplicationObjectSize, nullptr, false);
   applicationClass.destructor = ApplicationDestructor;
   FillHooks(&applicationClass, ApplicationHooks, kApplicationHookCount);
+  FillClassLibrary(&applicationClass);
 
   fill(runtimeExceptionClass, "RuntimeException", kExceptionSize, nullptr, true);
   fill(nilObjectExceptionClass, "NilObjectException", kExceptionSize, &runtimeExceptionClass, true);
@@ -81,4 +84,5 @@ void CreateApplicationClass() {
     addIntrinsicClass(cls);
   CreateDateClass();
   CreateCollectionClass();
+  CreateGlobalClasses();
 }

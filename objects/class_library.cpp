@@ -1,9 +1,9 @@
 /* class_library.cpp: property and method records from abi/classlib.def (see class_library.h).
-** Each listed routine is declared here only by name: the records need its address, and every
-** caller uses it with its own signature. */
+** The routines' addresses come from class_library_routines.cpp, in the same member order. */
 #include "objects/class_library.h"
 
 #include <deque>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,40 +13,28 @@
 #include "objects/fill_methods.h"
 #include "objects/variant.h"
 
-#define VELT_CLASS(name, super, size, creatable)
-#define VELT_PROPERTY(cls, name, type, getter, setter, param) extern "C" void getter(); extern "C" void setter();
-#define VELT_READONLY_PROPERTY(cls, name, type, getter, param) extern "C" void getter();
-#define VELT_METHOD(cls, name, result, routine, params) extern "C" void routine();
-#include "abi/classlib.def"
-#undef VELT_CLASS
-#undef VELT_PROPERTY
-#undef VELT_READONLY_PROPERTY
-#undef VELT_METHOD
-
 namespace {
-
-using Routine = void (*)();
 
 struct Member {
   const char* cls;
   const char* name;
-  char type;  // a property's type or a method's result
-  Routine getter, setter;  // properties; setter null when read-only
-  int32_t param;
-  Routine routine;  // methods
-  const char* params;
+  const char* type;  // a property's type or a method's result: a letter or a class name
+  int32_t param;     // properties
+  const char* params;  // methods; null for a property
 };
 
 const Member kMembers[] = {
 #define VELT_CLASS(name, super, size, creatable)
-#define VELT_PROPERTY(cls, name, type, getter, setter, param) {#cls, #name, #type[0], getter, setter, param, nullptr, nullptr},
-#define VELT_READONLY_PROPERTY(cls, name, type, getter, param) {#cls, #name, #type[0], getter, nullptr, param, nullptr, nullptr},
-#define VELT_METHOD(cls, name, result, routine, params) {#cls, #name, #result[0], nullptr, nullptr, 0, routine, params},
+#define VELT_PROPERTY(cls, name, type, getter, setter, param) {#cls, #name, #type, param, nullptr},
+#define VELT_READONLY_PROPERTY(cls, name, type, getter, param) {#cls, #name, #type, param, nullptr},
+#define VELT_METHOD(cls, name, result, routine, params) {#cls, #name, #result, 0, params},
+#define VELT_ASSIGNABLE_METHOD(cls, name, type, reader, writer, params) {#cls, #name, #type, 0, params},
 #include "abi/classlib.def"
 #undef VELT_CLASS
 #undef VELT_PROPERTY
 #undef VELT_READONLY_PROPERTY
 #undef VELT_METHOD
+#undef VELT_ASSIGNABLE_METHOD
 };
 
 TypeDescriptor* typeOf(char letter) {
@@ -61,8 +49,17 @@ TypeDescriptor* typeOf(char letter) {
   }
 }
 
-const char* typeWord(char letter) {
-  switch (letter) {
+/* A type as the table writes it: one letter, or a class name (that class once it is registered,
+** "Object" before). */
+TypeDescriptor* typeOf(std::string_view text) {
+  if (text.size() == 1) return typeOf(text[0]);
+  ObjectDefinition* cls = getIntrinsicClass(text);
+  return cls ? cls : &objectClass;
+}
+
+std::string typeWord(std::string_view text) {
+  if (text.size() != 1) return std::string(text);
+  switch (text[0]) {
     case 'I': return "Integer";
     case 'D': return "Double";
     case 'S': return "String";
@@ -77,19 +74,19 @@ std::deque<InstanceVariable> gProperties;
 std::deque<std::vector<Parameter>> gParameters;
 std::deque<std::string> gTexts;
 
-void addProperty(const Member& m, InstanceVariable**& tail) {
+void addProperty(const Member& m, const LibraryRoutines& r, InstanceVariable**& tail) {
   InstanceVariable& v = gProperties.emplace_back();
   v.fieldName = m.name;
   v.fieldDeclaration = (std::string(m.name) + " As " + typeWord(m.type)).c_str();
   v.varType = typeOf(m.type);
-  v.getter = reinterpret_cast<PropertyGetter>(m.getter);
-  v.setter = reinterpret_cast<PropertySetter>(m.setter);
+  v.getter = reinterpret_cast<PropertyGetter>(r.getter);
+  v.setter = reinterpret_cast<PropertySetter>(r.setter);
   v.param = m.param;
   *tail = &v;
   tail = &v.next;
 }
 
-PropertyMethod methodRecord(const Member& m) {
+PropertyMethod methodRecord(const Member& m, const LibraryRoutines& r) {
   std::vector<Parameter>& params = gParameters.emplace_back();
   velt::classlib::forEachParam(m.params, [&](const velt::classlib::Param& p) {
     params.push_back({gTexts.emplace_back(p.name).c_str(), typeOf(p.type), 0, uint8_t(p.optional), 0, {}});
@@ -99,7 +96,8 @@ PropertyMethod methodRecord(const Member& m) {
   record.rv = typeOf(m.type);
   record.parameters = params.data();
   record.parameterCount = int32_t(params.size());
-  record.reader.toc = reinterpret_cast<CodeAddress>(m.routine);
+  record.reader.toc = reinterpret_cast<CodeAddress>(r.routine);
+  record.writer.toc = reinterpret_cast<CodeAddress>(r.writer);
   return record;
 }
 
@@ -110,10 +108,11 @@ void FillClassLibrary(ObjectDefinition* cls) {
   InstanceVariable** tail = &cls->instance;
   while (*tail) tail = &(*tail)->next;
   std::vector<PropertyMethod> methods;
-  for (const Member& m : kMembers) {
+  for (size_t i = 0; i < std::size(kMembers); ++i) {
+    const Member& m = kMembers[i];
     if (name != m.cls) continue;
-    if (m.routine) methods.push_back(methodRecord(m));
-    else addProperty(m, tail);
+    if (m.params) methods.push_back(methodRecord(m, kMemberRoutines[i]));
+    else addProperty(m, kMemberRoutines[i], tail);
   }
   if (!methods.empty()) FillMethods(cls, methods.data(), int32_t(methods.size()));
 }

@@ -11,3 +11,11 @@ void FillClassLibrary(ObjectDefinition* cls);
 /* Makes cls the built-in class `name` of the class library: its size, whether the application
 ** may create instances, its members; then registers it as an intrinsic class. */
 void DefineLibraryClass(ObjectDefinition* cls, const char* name);
+
+/* The routines of the class library's members, in the order abi/classlib.def lists properties and
+** methods (class_library_routines.cpp). */
+using LibraryRoutine = void (*)();
+struct LibraryRoutines {
+  LibraryRoutine getter, setter, routine, writer;
+};
+extern const LibraryRoutines kMemberRoutines[];

@@ -6,6 +6,8 @@ Wine, checking what the program says it must show, written in its comments:
     // exit: N            the exit code (0 when not given)
     // same-file: A B     files A and B the program wrote begin with the same two lines (the heap
                           in use and the live objects, as debugDumpObjects writes them)
+    // args: A B ...      the program's command-line arguments
+    // env: NAME=VALUE    an environment variable the program runs with
 Needs VELT_BUILD and VELT_WINE_STATE (set by ctest)."""
 import os
 import subprocess
@@ -22,10 +24,10 @@ velt_exe = os.path.join(build, "target", "velt.exe")
 
 
 def expectations(path):
-    expect = {"trace": [], "message": [], "exit": 0, "same-file": []}
+    expect = {"trace": [], "message": [], "exit": 0, "same-file": [], "args": [], "env": {}}
     for line in open(path, encoding="latin-1").read().splitlines():
         text = line.strip()
-        for key in ("trace", "message", "exit", "same-file"):
+        for key in ("trace", "message", "exit", "same-file", "args", "env"):
             prefix = "// " + key + ":"
             if text.startswith(prefix):
                 value = text[len(prefix):]
@@ -34,6 +36,11 @@ def expectations(path):
                     expect["exit"] = int(value)
                 elif key == "same-file":
                     expect[key].append(value.split())
+                elif key == "args":
+                    expect[key] += value.split()
+                elif key == "env":
+                    name, _, setting = value.partition("=")
+                    expect[key][name] = setting
                 else:
                     expect[key].append(value)
     return expect
@@ -49,7 +56,7 @@ with tempfile.TemporaryDirectory(prefix="velt-lang-" + name + "-") as work:
     if built.returncode != 0:
         print("veltc build failed:\n" + built.stdout + built.stderr)
         sys.exit(1)
-    problems = check_run(state, program, work, expect)
+    problems = check_run(state, program, work, expect, expect["args"], expect["env"])
     for first, second in expect["same-file"]:
         a, b = lines_of(os.path.join(work, first))[:2], lines_of(os.path.join(work, second))[:2]
         if len(a) < 2 or a != b:

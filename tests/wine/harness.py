@@ -15,11 +15,12 @@ def lines_of(path):
         return f.read().decode("latin-1").replace("\r\n", "\n").replace("\r", "\n").splitlines()
 
 
-def check_run(state, program, work, expect):
-    """Runs program (a file in work) there; returns the list of differences from expect."""
+def check_run(state, program, work, expect, args=(), env=None):
+    """Runs program (a file in work) there with args and the extra environment variables env;
+    returns the list of differences from expect."""
     log = os.path.join(work, "messages.log")
-    env = dict(os.environ, VELT_MSGBOX_LOG=log)
-    code = subprocess.run([RUN_SH, state, os.path.basename(program)], cwd=work, env=env).returncode
+    env = dict(os.environ, **(env or {}), VELT_MSGBOX_LOG=log)
+    code = subprocess.run([RUN_SH, state, os.path.basename(program), *args], cwd=work, env=env).returncode
     problems = []
     if code != expect["exit"]:
         problems.append("exit code %d, expected %d" % (code, expect["exit"]))

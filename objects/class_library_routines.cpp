@@ -1,0 +1,31 @@
+/* class_library_routines.cpp: the addresses of the routines behind the class library's members,
+** in the order abi/classlib.def lists properties and methods. Each routine is declared here only by
+** name (nothing else is included, so no other declaration meets it): the records need its address,
+** and every caller uses it with its own signature. */
+#include "objects/class_library.h"
+
+#define VELT_CLASS(name, super, size, creatable)
+#define VELT_PROPERTY(cls, name, type, getter, setter, param) extern "C" void getter(); extern "C" void setter();
+#define VELT_READONLY_PROPERTY(cls, name, type, getter, param) extern "C" void getter();
+#define VELT_METHOD(cls, name, result, routine, params) extern "C" void routine();
+#define VELT_ASSIGNABLE_METHOD(cls, name, type, reader, writer, params) extern "C" void reader(); extern "C" void writer();
+#include "abi/classlib.def"
+#undef VELT_CLASS
+#undef VELT_PROPERTY
+#undef VELT_READONLY_PROPERTY
+#undef VELT_METHOD
+#undef VELT_ASSIGNABLE_METHOD
+
+const LibraryRoutines kMemberRoutines[] = {
+#define VELT_CLASS(name, super, size, creatable)
+#define VELT_PROPERTY(cls, name, type, getter, setter, param) {getter, setter, nullptr, nullptr},
+#define VELT_READONLY_PROPERTY(cls, name, type, getter, param) {getter, nullptr, nullptr, nullptr},
+#define VELT_METHOD(cls, name, result, routine, params) {nullptr, nullptr, routine, nullptr},
+#define VELT_ASSIGNABLE_METHOD(cls, name, type, reader, writer, params) {nullptr, nullptr, reader, writer},
+#include "abi/classlib.def"
+#undef VELT_CLASS
+#undef VELT_PROPERTY
+#undef VELT_READONLY_PROPERTY
+#undef VELT_METHOD
+#undef VELT_ASSIGNABLE_METHOD
+};
