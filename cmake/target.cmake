@@ -42,9 +42,13 @@ add_library(velt_runtime STATIC
   media/engine/images.cpp
   media/engine/export_dialog.cpp
   media/quicktime.cpp
+  media/media_classes.cpp
+  media/movie_object.cpp
+  media/sound_object.cpp
+  loader/movie_resources.cpp
 )
 target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(velt_runtime PUBLIC comctl32 ole32 shell32 shlwapi winmm windowscodecs comdlg32 uuid)
+target_link_libraries(velt_runtime PUBLIC comctl32 ole32 shell32 shlwapi winmm windowscodecs comdlg32 dsound uuid)
 
 add_executable(velt WIN32 loader/winmain.cpp loader/velt.rc)
 set_source_files_properties(loader/velt.rc PROPERTIES OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/loader/pickle.bin)

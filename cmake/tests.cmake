@@ -37,6 +37,13 @@ endforeach()
 # ShowURL with a test browser registered in the fixture's prefix.
 velt_wine_test(wine.show_url python3 ${CMAKE_SOURCE_DIR}/tests/wine/show_url.py)
 
+# The media programs: run with the sound device routed to files, what they played checked too.
+file(GLOB media_programs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/media/*.velt)
+foreach(program IN LISTS media_programs)
+  get_filename_component(name ${program} NAME_WE)
+  velt_wine_test(media.${name} python3 ${CMAKE_SOURCE_DIR}/tests/media/run_media.py ${name})
+endforeach()
+
 # The example `make run` shows must keep compiling.
 add_test(NAME veltc.example COMMAND $<TARGET_FILE:veltc> build ${CMAKE_SOURCE_DIR}/examples/hello.velt
          --loose ${CMAKE_BINARY_DIR}/example-check)

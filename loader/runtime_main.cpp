@@ -13,6 +13,11 @@
 #include "loader/loader.h"
 #include "loader/shutdown.h"
 #include "loader/tasks.h"
+#include "media/media_classes.h"
+#include "media/media_hooks.h"
+#include "media/movie_object.h"
+#include "media/quicktime.h"
+#include "media/sound_object.h"
 #include "objects/objects.h"
 #include "platform/msgbox.h"
 
@@ -37,6 +42,8 @@ bool buildApplication(uint32_t description, std::string& error) {
   velt::LinkImage image = velt::programImage();
   velt::ProjectObjectHandlers handlers;
   handlers.settings = readProgramSettings;
+  handlers.movie = [](int32_t fileResource) { return NewMovieObject(nullptr, fileResource); };
+  handlers.sound = NewSoundObject;
   return velt::buildClassTable(image, description, error) &&
          velt::createProjectObjects(image, description, handlers, error);
 }
@@ -49,6 +56,8 @@ extern "C" void RuntimeInit(const uint32_t* projectDescription) {
   gStartTime = TickCount();
   OleInitialize(nullptr);
   CreateApplicationClass();
+  CreateMediaClasses();
+  velt::media::gFindQTFileResource = FindQTFileResource;
   std::string error;
   if (!ApplyDeferredCodeRelocation(error)) refuse(error);
   if (!buildApplication(uint32_t(uintptr_t(projectDescription)), error)) refuse(error);
@@ -61,7 +70,9 @@ extern "C" void RuntimeInit(const uint32_t* projectDescription) {
 
 extern "C" int32_t RuntimeRun() {
   mainloop();
+  Win32ShutdownSound();
   OleUninitialize();
+  DisconnectQuicktime();
   runShutdownAll();
   return 0;
 }

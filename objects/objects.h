@@ -330,6 +330,10 @@ bool buildClassTable(const LinkImage& image, uint32_t projectDescription, std::s
 struct ProjectObjectHandlers {
   /* The settings stream of a kind-4 record, in place in the data block. */
   std::function<bool(const uint8_t* stream, uint32_t length, std::string& error)> settings;
+  /* The objects of a stored movie (kind 3: a file-resource index) and a stored sound (kind 6: its
+  ** sample data, in place), kept as project objects under their record's number. */
+  std::function<ObjectBase*(int32_t fileResource)> movie;
+  std::function<ObjectBase*(const uint8_t* data, uint32_t length)> sound;
 };
 
 /* Creates the project objects after buildClassTable: instances of classes (stored into their

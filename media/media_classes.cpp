@@ -1,0 +1,13 @@
+/* media_classes.cpp: registering the media classes, each defined in its own file. */
+#include "media/media_classes.h"
+
+void defineMovieClass();
+void defineSoundClass();
+
+void CreateMediaClasses() {
+  static bool created = false;
+  if (created) return;
+  created = true;
+  defineMovieClass();
+  defineSoundClass();
+}
