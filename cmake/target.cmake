@@ -56,6 +56,8 @@ target_link_libraries(velt velt_runtime)
 
 add_executable(alloc_bench bench/alloc_bench.cpp)
 target_link_libraries(alloc_bench velt_runtime)
+add_executable(media_bench bench/media_bench.cpp)
+target_link_libraries(media_bench velt_runtime)
 
 # Tests that run under Wine; GoogleTest built from the Debian source package.
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
