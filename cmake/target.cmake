@@ -45,6 +45,8 @@ add_library(velt_runtime STATIC
   media/media_classes.cpp
   media/movie_object.cpp
   media/sound_object.cpp
+  media/midi_output.cpp
+  media/note_channels.cpp
   loader/movie_resources.cpp
 )
 target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
@@ -89,5 +91,6 @@ add_executable(velt_target_tests
   tests/target/array_routines_test.cpp
   tests/target/media_engine_test.cpp
   tests/target/media_images_test.cpp
+  tests/target/note_channels_test.cpp
 )
 target_link_libraries(velt_target_tests velt_runtime gtest_main)
