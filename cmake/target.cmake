@@ -47,6 +47,7 @@ add_library(velt_runtime STATIC
   media/sound_object.cpp
   media/midi_output.cpp
   media/note_channels.cpp
+  media/movie_list.cpp
   loader/movie_resources.cpp
 )
 target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
@@ -92,5 +93,6 @@ add_executable(velt_target_tests
   tests/target/media_engine_test.cpp
   tests/target/media_images_test.cpp
   tests/target/note_channels_test.cpp
+  tests/target/movie_list_test.cpp
 )
 target_link_libraries(velt_target_tests velt_runtime gtest_main)
