@@ -211,6 +211,25 @@ TEST(MediaControllers, PlayGoesThroughTheFilterAndTheEndStopsIt) {
   DisposeMovie(movie);  // takes its controller with it
 }
 
+TEST(MediaControllers, LoopingAndPalindromeLoopsPlayOnUntilStopped) {
+  Movie movie = openMovie(writeTemp("velt-loop.wav", sound_files::wave16(2, 22050, 441)));  // 20 ms
+  ASSERT_NE(movie, nullptr);
+  Rect box{};
+  MovieController mc = NewMovieController(movie, &box, kControllerNotVisible);
+  MCSetActionFilterWithRefCon(mc, recordingFilter, 77);
+  for (int16_t loop : {kActionSetLooping, kActionSetPalindrome}) {
+    MCDoAction(mc, loop, reinterpret_cast<void*>(1));
+    gActions.clear();
+    MCDoAction(mc, kActionPrerollAndPlay, reinterpret_cast<void*>(0x10000));
+    DWORD start = GetTickCount();
+    idleUntil(mc, [&] { return sawStop() || GetTickCount() - start > 400; });  // 20 times the sound's length
+    EXPECT_FALSE(sawStop()) << "a loop ended by itself";
+    MCDoAction(mc, kActionPlay, nullptr);
+    EXPECT_TRUE(sawStop());
+  }
+  DisposeMovie(movie);
+}
+
 TEST(MediaControllers, UnknownActionsAreRefused) {
   Movie movie = openMovie(writeTemp("velt-short.wav", sound_files::wave16(1, 22050, 10)));
   ASSERT_NE(movie, nullptr);
