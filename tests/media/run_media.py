@@ -11,40 +11,27 @@ must appear in the file of FILE's own format, each within 1 of the 16-bit value 
 send (see sound_files.py). Needs VELT_BUILD and VELT_WINE_STATE (set by ctest)."""
 import glob
 import os
-import subprocess
 import sys
 import tempfile
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(here), "wine"))
-from harness import check_run  # noqa: E402
+from harness import build_program, check_run, expectations  # noqa: E402
 import sound_files  # noqa: E402
 
-build = os.environ["VELT_BUILD"]
 state = os.environ["VELT_WINE_STATE"]
-velt_exe = os.path.join(build, "target", "velt.exe")
 
 
 def directives(path):
-    d = {"trace": [], "message": [], "exit": 0, "env": {}, "sound": [], "played": [], "silence": False}
+    """What run_program.py reads, and the sounds, what must be played, and silence."""
+    d = expectations(path)
+    d.update(sound=[], played=[], silence=False)
     for line in open(path, encoding="latin-1").read().splitlines():
         text = line.strip()
-        if text == "// silence":
-            d["silence"] = True
-        for key in ("trace", "message", "exit", "env", "sound", "played"):
-            prefix = "// " + key + ":"
-            if not text.startswith(prefix):
-                continue
-            value = text[len(prefix):].strip() if key != "trace" and key != "message" else text[len(prefix) + 1:]
-            if key == "exit":
-                d["exit"] = int(value)
-            elif key == "env":
-                name, _, setting = value.partition("=")
-                d["env"][name] = setting
-            elif key in ("sound", "played"):
-                d[key].append(value.split())
-            else:
-                d[key].append(value)
+        d["silence"] |= text == "// silence"
+        for key in ("sound", "played"):
+            if text.startswith("// " + key + ":"):
+                d[key].append(text[len(key) + 4:].split())
     return d
 
 
@@ -97,10 +84,9 @@ source = os.path.join(here, name + ".velt")
 d = directives(source)
 with tempfile.TemporaryDirectory(prefix="velt-media-" + name + "-") as work:
     program = os.path.join(work, name + ".exe")
-    built = subprocess.run([os.path.join(build, "veltc"), "build", source, "-o", program, "--runtime", velt_exe],
-                           capture_output=True, text=True)
-    if built.returncode != 0:
-        print("veltc build failed:\n" + built.stdout + built.stderr)
+    failure = build_program(source, program)
+    if failure:
+        print(failure)
         sys.exit(1)
     made = write_sounds(work, d["sound"])
     home = os.path.join(work, "home")
@@ -109,7 +95,7 @@ with tempfile.TemporaryDirectory(prefix="velt-media-" + name + "-") as work:
         f.write('pcm.!default { type file; slave.pcm "null"; file "%s/captured-%%r-%%c-%%b.raw"; format "raw" }\n'
                 % work)
     env = dict(d["env"], VELT_AUDIO_HOME=home)
-    problems = check_run(state, program, work, d, (), env)
+    problems = check_run(state, program, work, d, d["args"], env)
     problems += check_played(work, made, d["played"], d["silence"])
     print("%s: %s" % (name, "ok" if not problems else "FAILED"))
     for p in problems:

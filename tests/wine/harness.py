@@ -31,3 +31,36 @@ def check_run(state, program, work, expect, args=(), env=None):
     if messages != expect["message"]:
         problems.append("messages %r, expected %r" % (messages, expect["message"]))
     return problems
+
+
+def expectations(path):
+    """What a program's comments say it must show and how it runs (the lines run_program.py lists)."""
+    expect = {"trace": [], "message": [], "exit": 0, "same-file": [], "args": [], "env": {}}
+    for line in open(path, encoding="latin-1").read().splitlines():
+        text = line.strip()
+        for key in ("trace", "message", "exit", "same-file", "args", "env"):
+            prefix = "// " + key + ":"
+            if text.startswith(prefix):
+                value = text[len(prefix):]
+                value = value[1:] if value.startswith(" ") else value
+                if key == "exit":
+                    expect["exit"] = int(value)
+                elif key == "same-file":
+                    expect[key].append(value.split())
+                elif key == "args":
+                    expect[key] += value.split()
+                elif key == "env":
+                    name, _, setting = value.partition("=")
+                    expect[key][name] = setting
+                else:
+                    expect[key].append(value)
+    return expect
+
+
+def build_program(source, program):
+    """Compiles source with veltc into program (against the build's velt.exe); None, or what went
+    wrong. Needs VELT_BUILD."""
+    build = os.environ["VELT_BUILD"]
+    built = subprocess.run([os.path.join(build, "veltc"), "build", source, "-o", program, "--runtime",
+                            os.path.join(build, "target", "velt.exe")], capture_output=True, text=True)
+    return None if built.returncode == 0 else "veltc build failed:\n" + built.stdout + built.stderr
