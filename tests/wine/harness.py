@@ -1,6 +1,7 @@
-"""harness.py: what the Wine test runners share: running one program under the fixture with its
-message boxes logged instead of shown, and checking its exit code, trace.log and messages against
-what was expected ({"exit": N, "trace": [lines], "message": [lines]})."""
+"""harness.py: what the Wine test runners share: reading what a program's comments expect,
+compiling it, running it under the fixture with its message boxes logged instead of shown, and
+checking its exit code, trace.log and messages against what was expected ({"exit": N,
+"trace": [lines], "message": [lines]})."""
 import os
 import subprocess
 
