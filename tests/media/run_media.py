@@ -58,7 +58,7 @@ def check_played(work, made, played, silence):
     for words in played:
         name, part = words[0], len(words) > 1 and words[1] == "part"
         expect, rate, channels = made[name]
-        raw = captures.get("captured-%d-%d-16.raw" % (rate, channels), b"")
+        raw = captures.get("captured-%d-%d-S16_LE.raw" % (rate, channels), b"")
         got = sound_files.samples_of(raw)
         at = sound_files.find(got, expect)
         if at < 0:
@@ -92,7 +92,7 @@ with tempfile.TemporaryDirectory(prefix="velt-media-" + name + "-") as work:
     home = os.path.join(work, "home")
     os.makedirs(home)
     with open(os.path.join(home, ".asoundrc"), "w") as f:
-        f.write('pcm.!default { type file; slave.pcm "null"; file "%s/captured-%%r-%%c-%%b.raw"; format "raw" }\n'
+        f.write('pcm.!default { type file; slave.pcm "null"; file "%s/captured-%%r-%%c-%%f.raw"; format "raw" }\n'
                 % work)
     env = dict(d["env"], VELT_AUDIO_HOME=home)
     problems = check_run(state, program, work, d, d["args"], env)
