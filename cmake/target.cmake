@@ -95,5 +95,6 @@ add_executable(velt_target_tests
   tests/target/note_channels_test.cpp
   tests/target/movie_list_test.cpp
   tests/target/sound_capture_test.cpp
+  tests/target/movie_capture_test.cpp
 )
 target_link_libraries(velt_target_tests velt_runtime gtest_main)

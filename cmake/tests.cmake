@@ -44,7 +44,7 @@ foreach(program IN LISTS media_programs)
   velt_wine_test(media.${name} python3 ${CMAKE_SOURCE_DIR}/tests/media/run_media.py ${name})
 endforeach()
 
-velt_wine_test(media.sound_capture python3 ${CMAKE_SOURCE_DIR}/tests/media/run_target_capture.py SoundCapture.*)
+velt_wine_test(media.capture python3 ${CMAKE_SOURCE_DIR}/tests/media/run_target_capture.py *Capture.*)
 
 # The example `make run` shows must keep compiling.
 add_test(NAME veltc.example COMMAND $<TARGET_FILE:veltc> build ${CMAKE_SOURCE_DIR}/examples/hello.velt

@@ -28,6 +28,16 @@ std::vector<uint8_t> twoTones() {
   return data;
 }
 
+/* Removes the capture files other tests left in dir. */
+void clearCaptures(const std::string& dir) {
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA((dir + "\\captured-*.raw").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return;
+  do DeleteFileA((dir + "\\" + found.cFileName).c_str());
+  while (FindNextFileA(h, &found));
+  FindClose(h);
+}
+
 /* The left channel of the one capture file in dir, as floats, and its rate. */
 std::vector<float> captured(const std::string& dir, int& rate) {
   WIN32_FIND_DATAA found;
@@ -89,6 +99,7 @@ TEST(SoundCapture, StoredSoundReachesTheDevice) {
   if (!dir || !*dir) GTEST_SKIP() << "the sound device is not routed to files";
   CreateApplicationClass();
   CreateMediaClasses();
+  clearCaptures(dir);
   std::vector<uint8_t> data = twoTones();
   ObjectBase* sound = NewSoundObject(data.data(), uint32_t(data.size()));
   EXPECT_FALSE(soundIsPlaying(sound)) << "before its first play";
