@@ -2,12 +2,12 @@
 // sorting random integers with RuntimeIntArraySort against std::sort, side by side in one run.
 //   array_bench [count] [rounds]     Reports the best of rounds for each, per element and the ratios.
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
 #include <random>
+#include <time.h>
 #include <vector>
 
 #include "objects/runtime_array.h"
@@ -15,17 +15,20 @@
 
 namespace {
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+/* Processor time of this thread, so that other work on the machine counts as little as it can. */
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 /* Each measurement starts from an empty container, as a program's loop would. */
 double appendRuntime(long count) {
   RuntimeArray* a = RuntimeCreateArray();
   RuntimeArrayCreateAddIndex(a, 0, -1);
-  auto start = std::chrono::steady_clock::now();
+  double start = threadSeconds();
   for (long i = 0; i < count; ++i) RuntimeIntArrayAppend(a, int32_t(i));
-  double t = secondsSince(start);
+  double t = threadSeconds() - start;
   if (RuntimeUBound(a) != count - 1) std::printf("wrong bound\n");
   RuntimeDisposeIntArray(a);
   return t;
@@ -37,12 +40,12 @@ double appendRuntime(long count) {
 template <bool OutOfLine>
 double appendVector(long count) {
   std::vector<int32_t> v;
-  auto start = std::chrono::steady_clock::now();
+  double start = threadSeconds();
   for (long i = 0; i < count; ++i) {
     if constexpr (OutOfLine) pushBack(v, int32_t(i));
     else v.push_back(int32_t(i));
   }
-  double t = secondsSince(start);
+  double t = threadSeconds() - start;
   if (long(v.size()) != count) std::printf("wrong size\n");
   return t;
 }
@@ -51,9 +54,9 @@ double sortRuntime(const std::vector<int32_t>& values, std::vector<int32_t>& out
   RuntimeArray* a = RuntimeCreateArray();
   RuntimeArrayCreateAddIndex(a, 0, -1);
   for (int32_t v : values) RuntimeIntArrayAppend(a, v);
-  auto start = std::chrono::steady_clock::now();
+  double start = threadSeconds();
   RuntimeIntArraySort(a);
-  double t = secondsSince(start);
+  double t = threadSeconds() - start;
   out.assign(a->topLevel.Elements<int32_t>(), a->topLevel.Elements<int32_t>() + values.size());
   RuntimeDisposeIntArray(a);
   return t;
@@ -61,9 +64,9 @@ double sortRuntime(const std::vector<int32_t>& values, std::vector<int32_t>& out
 
 double sortVector(const std::vector<int32_t>& values, std::vector<int32_t>& out) {
   out = values;
-  auto start = std::chrono::steady_clock::now();
+  double start = threadSeconds();
   std::sort(out.begin(), out.end());
-  return secondsSince(start);
+  return threadSeconds() - start;
 }
 
 template <class F>
@@ -79,17 +82,20 @@ double nsPer(double seconds, long count) { return seconds * 1e9 / double(count);
 
 int main(int argc, char** argv) {
   long count = argc > 1 ? std::atol(argv[1]) : 1000000;
-  long rounds = argc > 2 ? std::atol(argv[2]) : 5;
+  long rounds = argc > 2 ? std::atol(argv[2]) : 9;
   velt::initializeMemoryCriticalSection();
   // Freed blocks stay in the process, so that every round but the first reuses touched pages and
   // the figures measure the containers rather than the kernel's page faults.
   mallopt(M_MMAP_THRESHOLD, 1 << 30);
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
 
-  std::printf("array_bench: %ld integers, best of %ld rounds\n", count, rounds);
-  double runtimeAppend = best(rounds, [&] { return appendRuntime(count); });
-  double inlineAppend = best(rounds, [&] { return appendVector<false>(count); });
-  double calledAppend = best(rounds, [&] { return appendVector<true>(count); });
+  std::printf("array_bench: %ld integers, best of %ld rounds (thread processor time)\n", count, rounds);
+  double runtimeAppend = 1e300, inlineAppend = 1e300, calledAppend = 1e300;
+  for (long r = 0; r < rounds; ++r) {  // taken in turn, so that a busy moment hits all three alike
+    runtimeAppend = std::min(runtimeAppend, appendRuntime(count));
+    inlineAppend = std::min(inlineAppend, appendVector<false>(count));
+    calledAppend = std::min(calledAppend, appendVector<true>(count));
+  }
   std::printf("  append  RuntimeIntArrayAppend %8.4f s %6.2f ns/element\n", runtimeAppend, nsPer(runtimeAppend, count));
   std::printf("          push_back, inlined    %8.4f s %6.2f ns/element   ratio %.2f\n", inlineAppend,
               nsPer(inlineAppend, count), runtimeAppend / inlineAppend);

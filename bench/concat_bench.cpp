@@ -1,5 +1,6 @@
-// concat_bench: building a 1 MiB string from 1-byte pieces with RuntimeAddString against
-// std::string, and the price of plain against atomic reference counts, in one run.
+// concat_bench: building a 1 MiB string from 1-byte pieces with RuntimeAddString as compiled code
+// calls it against std::string, and the price of plain against atomic reference counts, in one
+// run. (bench/string_build_bench.sh measures the same with a compiled program under Wine.)
 //   concat_bench [bytes] [pairs]     Reports each time, the cost per step and the ratios.
 #include <chrono>
 #include <cstdint>
@@ -17,17 +18,15 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-/* The compiled form of  s = s + piece : the result replaces s, whose old value is released. */
+/* The compiled form of  s = s + piece : the variable's reference goes to RuntimeAddString (the
+** storage's address + 1), whose result the variable takes. */
 double buildWithAddString(long bytes) {
   velt::string x = "x";
   stringStorage* piece = x.ExtractStringStorage();
   stringStorage* s = nullptr;
   auto start = std::chrono::steady_clock::now();
-  for (long i = 0; i < bytes; ++i) {
-    stringStorage* r = RuntimeAddString(s, piece);
-    RuntimeUnlockString(s);
-    s = r;
-  }
+  for (long i = 0; i < bytes; ++i)
+    s = RuntimeAddString(reinterpret_cast<stringStorage*>(reinterpret_cast<uintptr_t>(s) + 1), piece);
   double t = secondsSince(start);
   if (velt::stringLength(s) != uint32_t(bytes)) std::printf("wrong length\n");
   RuntimeUnlockString(s);

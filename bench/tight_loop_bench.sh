@@ -4,38 +4,19 @@
 # loop's fastest pass as the program measured it (Wine start-up excluded) and the ratio of the two.
 # Usage: bench/tight_loop_bench.sh [BUILD_DIR] [ROUNDS]     (BUILD_DIR defaults to build)
 set -eu
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(dirname "$here")
-build=$(cd "${1:-$root/build}" && pwd)
-rounds=${2:-3}
-# The benchmark's own Wine prefix, made once and kept: the test suite's fixture may be in use.
-state=$build/bench-wine
-work=$(mktemp -d "${TMPDIR:-/tmp}/velt-tight-loop.XXXXXX")
-
-finish() {
-    "$root/tests/wine/stop.sh" "$state" || true
-    rm -rf "$work"
-}
-trap finish EXIT
+. "$(dirname "$0")/wine_bench.sh"
+wine_bench_start tight-loop "$@"
 
 mkdir -p "$work/velt" "$work/gcc"
 "$build/veltc" build "$here/tight_loop.velt" -o "$work/velt/tight_loop.exe" --runtime "$build/target/velt.exe"
 i686-w64-mingw32-gcc -O0 -o "$work/gcc/tight_loop.exe" "$here/tight_loop.c"
-# A start on a loaded machine may miss Wine's desktop coming up; a later start finds it.
-"$root/tests/wine/start.sh" "$state" || "$root/tests/wine/start.sh" "$state" ||
-    "$root/tests/wine/start.sh" "$state"
 
 # run KIND: runs KIND/tight_loop.exe once; prints "SUM PROCESS_MS PASS_MS..."
 run() {
-    local dir=$work/$1 start end
-    rm -f "$dir/trace.log"
-    start=$(date +%s%N)
-    (cd "$dir" && "$root/tests/wine/run.sh" "$state" --timeout 600 tight_loop.exe) ||
-        { echo "tight loop: $1/tight_loop.exe failed" >&2; return 1; }
-    end=$(date +%s%N)
-    awk -v ms=$(((end - start) / 1000000)) \
-        '$1 == "sum" { sum = $2 } $1 == "ms" { passes = passes " " $2 } END { print sum, ms passes }' \
-        "$dir/trace.log"
+    local ms
+    ms=$(wine_bench_run "$work/$1" tight_loop.exe)
+    awk -v ms="$ms" '$1 == "sum" { sum = $2 } $1 == "ms" { passes = passes " " $2 } END { print sum, ms passes }' \
+        "$work/$1/trace.log"
 }
 
 # summary RESULTS...: "FASTEST_PASS SHORTEST_RUN EVERY_PASS..." over all runs

@@ -18,6 +18,7 @@ target_link_libraries(velt_compiler PUBLIC velt_portable)
 
 add_executable(veltc compiler/veltc.cpp)
 target_link_libraries(veltc velt_compiler)
+target_compile_definitions(veltc PRIVATE VELT_VERSION="${PROJECT_VERSION}")
 
 # Builds the test payloads that the target tests load (see tests/payloads).
 add_executable(mkpayload tests/payloads/mkpayload.cpp tests/payloads/scenarios.cpp tests/payloads/startup_scenarios.cpp

@@ -54,6 +54,8 @@ target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(velt_runtime PUBLIC comctl32 ole32 shell32 shlwapi winmm windowscodecs comdlg32 dsound uuid)
 
 add_executable(velt WIN32 loader/winmain.cpp loader/velt.rc)
+# The main thread's stack: 16 MB, so that recursion a few hundred thousand levels deep works.
+target_link_options(velt PRIVATE -Wl,--stack,16777216)
 set_source_files_properties(loader/velt.rc PROPERTIES OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/loader/pickle.bin)
 target_link_libraries(velt velt_runtime)
 

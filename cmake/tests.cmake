@@ -34,6 +34,9 @@ foreach(program IN LISTS lang_programs)
   velt_wine_test(lang.${name} python3 ${CMAKE_SOURCE_DIR}/tests/lang/run_program.py ${name})
 endforeach()
 
+# veltc's command line: build without -o, --version, run (under the fixture's Wine).
+velt_wine_test(veltc.command_line python3 ${CMAKE_SOURCE_DIR}/tests/veltc/command_line.py)
+
 # ShowURL with a test browser registered in the fixture's prefix.
 velt_wine_test(wine.show_url python3 ${CMAKE_SOURCE_DIR}/tests/wine/show_url.py)
 

@@ -78,15 +78,22 @@ public:
 
 private:
   /* --- routines and frames (codegen_frame.cpp) --- */
+  /* Temporaries of one kind: slots taken by depth within a statement and reused by the next. */
+  enum TempKind { kStringTemp, kObjectTemp, kWordTemp, kIntArrayTemp, kStringArrayTemp, kObjectArrayTemp, kTempKinds };
+  struct TempPool {
+    std::vector<int32_t> slots;
+    size_t depth = 0;
+  };
   struct Frame {
     int32_t bytes = 4;  // reserved below EBP: the result slot, locals, temps
     std::vector<int32_t> stringSlots, objectSlots;
-    std::vector<std::pair<int32_t, Type>> arraySlots;  // local arrays, disposed on exit
+    /* Slots holding a reference to an array (locals, parameters, results, temporaries): released
+    ** when the routine ends, or by the unwinder. */
+    std::vector<std::pair<int32_t, Type>> arraySlots;
     std::vector<std::pair<int16_t, uint32_t>> handlers;  // (class index, code position)
     std::vector<std::unique_ptr<ConstInfo>> constants;  // local constants
     std::vector<std::map<std::string, Local>> scopes;
-    std::vector<int32_t> stringTemps, objectTemps, wordTemps;
-    size_t stringDepth = 0, objectDepth = 0, wordDepth = 0;
+    TempPool temps[kTempKinds];
     x86::Label exit;
     Type result;
     int32_t resultSlot = 0;   // where a function's value is kept until it returns
@@ -105,18 +112,18 @@ private:
   int32_t allocSlot(const Type& type);
   Local& declareLocal(const std::string& name, const Type& type, Pos pos, int32_t offset = 0, bool byRef = false);
   const Local* findLocal(const std::string& name) const;
-  int32_t stringTemp();
-  int32_t objectTemp();
-  int32_t wordTemp();
+  int32_t temp(TempKind kind, const Type& type);
+  int32_t stringTemp() { return temp(kStringTemp, {Base::String}); }
+  int32_t objectTemp() { return temp(kObjectTemp, {Base::Object}); }
+  int32_t wordTemp() { return temp(kWordTemp, {Base::Integer}); }
+  int32_t arrayTemp(const Type& array);
   /* Statement boundaries: temporaries above the mark may be reused by the next statement. */
   struct TempMark {
-    size_t strings, objects, words;
+    size_t depth[kTempKinds];
   };
-  TempMark tempMark() const { return {f_.stringDepth, f_.objectDepth, f_.wordDepth}; }
+  TempMark tempMark() const;
   void releaseTemps(const TempMark& m);
-  void resetTemps(const TempMark& m) {
-    f_.stringDepth = m.strings, f_.objectDepth = m.objects, f_.wordDepth = m.words;
-  }
+  void resetTemps(const TempMark& m);
 
   /* Calls. A call that may raise is followed by a call-site marker. */
   void callRoutine(const std::string& name, int32_t argBytes);
@@ -128,7 +135,16 @@ private:
   int32_t ownString();
   int32_t ownObject();
   int32_t park(int32_t slot, bool string);
+  void releaseEax(bool string);
+  /* Empties the slot, then releases what it held. */
   void releaseSlot(int32_t offset, bool string);
+  /* Arrays count their holders in their first word, which compiled code changes atomically:
+  ** hold adds one for the array in EAX, release drops the one EAX holds and disposes the array
+  ** with the last (both do nothing for null; EAX is kept by hold, not by release). */
+  void holdArray();
+  void releaseArray(const Type& array);
+  /* EAX holds an owned array: parked in a temporary like ownString. */
+  int32_t ownArray(const Type& array);
 
   /* Data-block addressing: records the reference when the operand is absolute. */
   void ref(uint32_t at) {
@@ -160,8 +176,11 @@ private:
   void loadDouble(double d);
   void loadString(const std::string& text);
   void checkCast(ClassInfo* cls);
+  void variantClassCheck(ClassInfo* cls);
   Type integerOp(Op op, Pos pos);
-  Type operate(Op op, Type left, const Expr& right, Pos pos);
+  Type operate(Op op, Type left, const Expr& right, Pos pos, int32_t owned = 0);
+  Type combine(Op op, Type left, Type right, Pos pos, int32_t owned);
+  Type variantKind(Op op, const Type& other);
   bool simpleInteger(const Expr& e, x86::Reg r);
   Type literalExpr(const Expr& e);
   /* The type an argument will have, worked out without code, to choose among overloads. */
@@ -170,6 +189,9 @@ private:
   Type logical(const Expr& e);
   Type unary(const Expr& e);
   Type newObject(const Expr& e);
+  /* Runs the constructor that New c(args) runs on the object in slot; implicit: the call a
+  ** constructor without Super.Constructor makes to its super class's. False after an error. */
+  bool construct(ClassInfo* c, int32_t slot, const std::vector<ExprPtr>& args, Pos pos, bool implicit);
   Type isA(const Expr& e);
   Type call(const Expr& e, bool statement);
   /* Calls m; selfSlot holds the instance (0 for Shared methods); direct skips the method table. */
@@ -182,8 +204,11 @@ private:
   MethodInfo* pickOverload(const std::vector<MethodInfo*>& candidates, const std::vector<ExprPtr>& args, Pos pos,
                            const std::string& name);
   void nilCheck();
-  void holdReference(const Type& t);
+  /* The temporary now holding the value's own reference; 0 for a value without references. */
+  int32_t holdReference(const Type& t);
   bool mayCall(const Expr& e);
+  /* A built-in function that gives a value (the routines behind them never run the program's code). */
+  bool isBuiltinFunction(const std::string& name) const;
   bool anyCalls(const std::vector<ExprPtr>& args, size_t from, size_t to);
   /* The object an expression names as a class or module (for Shared members), or null. */
   ClassInfo* namedClass(const Expr& e);
@@ -202,8 +227,9 @@ private:
   Type colourMember(const Expr& member, const std::vector<ExprPtr>& args, Pos pos);
   Type load(const Place& p);
   void store(const Place& p);  // the value in EAX or ST0, already of the place's type
-  void storeWord(const Place& p, x86::Reg value);
   void addressOf(const Place& p, x86::Reg r, Pos pos);  // for ByRef arguments
+  /* The word of a variable (Frame, Global, Indirect or Field place); may load ECX. */
+  x86::Mem variableMem(const Place& p);
   void loadBase(const Place& p, x86::Reg r);
 
   /* --- statements (codegen_stmt.cpp) --- */
@@ -212,8 +238,9 @@ private:
   void dim(const Stmt& s);
   void initVariable(const Place& p, const VarDecl& v);
   void createArray(const Type& type, const std::vector<ExprPtr>& bounds, Pos pos);
-  void disposeArray(const Type& type);
   void assign(const Stmt& s);
+  bool appendInPlace(const Stmt& s, const Place& p);
+  bool mayShare(const Expr& piece, const Place& p);
   void ifStmt(const Stmt& s);
   void loop(const char* kind, x86::Label& exit, const Block& body);
   void forStmt(const Stmt& s);
@@ -249,6 +276,7 @@ private:
   std::map<std::string, uint32_t> literals_;
   std::unordered_map<std::string, ClassInfo*> moduleMembers_;  // folded name -> module
   x86::Label raiseThunk_, nilThunk_;
+  int32_t joinSlot_ = 0;  // the temporary holding the result of the last string join emitted
 };
 
 } // namespace velt::lang

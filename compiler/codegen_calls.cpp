@@ -3,6 +3,8 @@
 ** called through the method table (FindVTableCode) or, for an interface type, through the
 ** interface table (FindInterfaceVTableCode); Shared methods, module methods, constructors and
 ** Super calls go straight to the routine. Built-in methods and functions call runtime routines. */
+#include <algorithm>
+
 #include "compiler/codegen.h"
 
 namespace velt::lang {
@@ -108,6 +110,14 @@ Type CodeGen::memberCall(const Expr& member, const std::vector<ExprPtr>& args, b
   Target t = target(*member.object);
   if (!t.ok) return {};
   if (t.type.isArray()) return arrayMethod(t, member.text, args, pos);
+  if (t.super && sameName(member.text, "Constructor")) {
+    if (!method_ || !sameName(method_->name, "Constructor")) {
+      diags_.error(pos, "Super.Constructor can only be called in a constructor");
+      return {};
+    }
+    construct(t.type.cls, t.slot, args, pos, true);
+    return {};
+  }
   ClassInfo* c = t.staticClass ? t.staticClass : t.type.cls;
   std::vector<MethodInfo*> methods = c->methodsNamed(member.text);
   if (!methods.empty()) {
@@ -226,7 +236,7 @@ Type CodeGen::callMethod(MethodInfo* m, int32_t selfSlot, const Type& selfType, 
     e_.mov(ESP, at(EBP, savedEsp));
   } else if (!m->routine.empty()) {
     callRoutine(m->routine, bytes);
-  } else if (m->shared || direct) {
+  } else if (m->shared || direct || (m->vtableSlot < 0 && !m->interfaceSlot)) {  // constructors have no slot
     e_.callLabel(m->label);
     marker();
     popArgs(bytes);
@@ -248,6 +258,13 @@ Type CodeGen::callMethod(MethodInfo* m, int32_t selfSlot, const Type& selfType, 
   }
   takeResult(m->result);
   return m->result;
+}
+
+bool CodeGen::isBuiltinFunction(const std::string& name) const {
+  if (sameName(name, "UBound")) return true;
+  for (const Builtin& b : kBuiltins)
+    if (sameName(b.name, name) && std::string_view(b.result) != "v") return true;
+  return false;
 }
 
 Type CodeGen::callBuiltin(const std::string& name, const std::vector<ExprPtr>& args, Pos pos, bool& found) {
@@ -347,19 +364,36 @@ Type CodeGen::newObject(const Expr& e) {
   e_.pushImm(uint32_t(program_.classIndex(c)));
   callRoutine("RuntimeNewObject", 4);
   int32_t slot = ownObject();
-  std::vector<MethodInfo*> withParams;
-  for (MethodInfo* m : c->methodsNamed("Constructor"))
-    if (!m->params.empty()) withParams.push_back(m);
-  if (!e.args.empty()) {
-    MethodInfo* m = withParams.empty() ? nullptr : pickOverload(withParams, e.args, e.pos, "Constructor");
-    if (withParams.empty()) diags_.error(e.pos, "'" + c->name + "' has no constructor that takes arguments");
-    if (!m) return {};
-    callMethod(m, slot, t, e.args, e.pos, true);
-    e_.mov(EAX, at(EBP, slot));
-  } else if (!withParams.empty() && !c->constructor) {
-    diags_.error(e.pos, "New " + c->name + " needs the arguments of its constructor");
-  }
+  if (!construct(c, slot, e.args, e.pos, false)) return {};
+  e_.mov(EAX, at(EBP, slot));
   return t;
+}
+
+/* The constructors of c are those of the nearest class of its chain that declares any; New
+** without arguments needs one of them that needs none. A chain without constructors takes no
+** arguments and runs nothing. */
+bool CodeGen::construct(ClassInfo* c, int32_t slot, const std::vector<ExprPtr>& args, Pos pos, bool implicit) {
+  std::vector<MethodInfo*> ctors = c->methodsNamed("Constructor");
+  if (ctors.empty()) {
+    if (args.empty()) return true;
+    diags_.error(pos, "'" + c->name + "' has no constructor that takes arguments");
+    return false;
+  }
+  MethodInfo* chosen = nullptr;
+  if (args.empty()) {
+    for (MethodInfo* m : ctors)
+      if (std::none_of(m->params.begin(), m->params.end(), [](const ParamInfo& p) { return !p.optional; })) chosen = m;
+    if (!chosen) {
+      diags_.error(pos, implicit ? "this constructor must call Super.Constructor with the arguments of '" +
+                                       ctors[0]->owner->name + "''s constructor"
+                                 : "New " + c->name + " needs the arguments of its constructor");
+      return false;
+    }
+  } else if (!(chosen = pickOverload(ctors, args, pos, "Constructor"))) {
+    return false;
+  }
+  callMethod(chosen, slot, {Base::Object, c}, args, pos, true);
+  return true;
 }
 
 Type CodeGen::guessType(const Expr& e) {

@@ -207,6 +207,11 @@ bool CodeGen::convert(const Type& from, const Type& to, Pos pos) {
     return true;
   }
   if (from.base == Base::Variant) {
+    Label nil;
+    if (to.base == Base::Object) {  // a Variant that is Nil gives Nil
+      e_.alu(0x85, EAX, EAX);
+      e_.jcc(JE, nil);
+    }
     e_.pushReg(EAX);
     if (to.isIntegral()) callRoutine("variantToInt", 4);
     else if (to.isBoolean()) callRoutine("variantToBoolean", 4), e_.movzxAl();
@@ -215,8 +220,9 @@ bool CodeGen::convert(const Type& from, const Type& to, Pos pos) {
     else {
       callRoutine("variantToObject", 4);
       ownObject();
-      if (to.cls && !sameName(to.cls->name, "Object")) checkCast(to.cls);
+      if (to.cls && !sameName(to.cls->name, "Object")) variantClassCheck(to.cls);
     }
+    e_.place(nil);
     return true;
   }
   if (from.isIntegral() && to.isFloat()) {
@@ -240,6 +246,28 @@ void CodeGen::checkCast(ClassInfo* cls) {
   e_.mov(EAX, at(EBP, slot));
 }
 
+/* EAX holds the object a Variant gave: raises typeMismatchException unless it is a cls, as every
+** conversion a Variant cannot make does; EAX is kept. */
+void CodeGen::variantClassCheck(ClassInfo* cls) {
+  Label ok;
+  int32_t slot = wordTemp();
+  e_.mov(at(EBP, slot), EAX);
+  e_.pushImm(uint32_t(program_.classIndex(cls)));
+  e_.pushReg(EAX);
+  callRoutine("RuntimeObjectIsa", 8);
+  e_.testAlAl();
+  e_.jcc(JNE, ok);
+  e_.pushImm(uint32_t(program_.classIndex(program_.find("typeMismatchException"))));
+  callRoutine("RuntimeNewObject", 4);
+  ownObject();
+  e_.pushReg(EAX);
+  e_.callLabel(raiseThunk_);
+  marker();
+  popArgs(4);
+  e_.place(ok);
+  e_.mov(EAX, at(EBP, slot));
+}
+
 void CodeGen::pushValue(const Type& t) {
   if (t.isFloat()) {
     e_.subRegImm(ESP, 8);
@@ -249,25 +277,38 @@ void CodeGen::pushValue(const Type& t) {
   }
 }
 
-/* A string or object in EAX that is about to wait while code that may call runs gets a reference
-** of its own, parked in a temporary: the code could otherwise release the variable it came from. */
-void CodeGen::holdReference(const Type& t) {
-  if (!t.isString() && !t.isObject()) return;
+/* A string, object or array in EAX that is about to wait while code that may call runs gets a
+** reference of its own, parked in a temporary: the code could otherwise release the variable it
+** came from. */
+int32_t CodeGen::holdReference(const Type& t) {
+  if (t.isArray()) {
+    holdArray();
+    return ownArray(t);
+  }
+  if (!t.isString() && !t.isObject()) return 0;
   e_.pushReg(EAX);
   callNoMarker(t.isString() ? "RuntimeLockString" : "RuntimeLockObject", 0);
   e_.popReg(EAX);
-  park(t.isString() ? stringTemp() : objectTemp(), t.isString());
+  return park(t.isString() ? stringTemp() : objectTemp(), t.isString());
 }
 
-/* Whether evaluating e may call a routine of the program (a method, a property getter, New). */
+/* Whether evaluating e may run code of the program (a method, New, a property of an object, which
+** may be a window's): array elements, built-in functions and casts run none of their own. */
 bool CodeGen::mayCall(const Expr& e) {
   switch (e.kind) {
-    case ExprKind::Call:
     case ExprKind::Member:
     case ExprKind::New: return true;
+    case ExprKind::Call: {
+      if (e.object->kind != ExprKind::Name) return true;
+      NameRef r = lookup(e.object->text);
+      bool none = r.kind == NameRef::Kind::Local || r.kind == NameRef::Kind::Field || r.kind == NameRef::Kind::Class ||
+                  (r.kind == NameRef::Kind::None && isBuiltinFunction(e.object->text));
+      return !none || anyCalls(e.args, 0, e.args.size());
+    }
     case ExprKind::Name: {
       NameRef r = lookup(e.text);
-      return r.kind == NameRef::Kind::Methods || r.kind == NameRef::Kind::None || r.kind == NameRef::Kind::Property;
+      return r.kind == NameRef::Kind::Methods || r.kind == NameRef::Kind::Property ||
+             (r.kind == NameRef::Kind::None && !isBuiltinFunction(e.text));
     }
     default:
       for (const Expr* child : {e.object.get(), e.left.get(), e.right.get()})
@@ -295,6 +336,10 @@ void CodeGen::nilCheck() {
 
 Type CodeGen::unary(const Expr& e) {
   Type t = expr(*e.left);
+  if (t.base == Base::Variant) {  // a Variant operand is a number for "-", a Boolean for Not
+    Type kind = e.op == Op::Neg ? kDouble : kBoolean;
+    if (convert(t, kind, e.pos)) t = kind;
+  }
   if (e.op == Op::Neg && t.isIntegral()) {
     e_.unary(3, EAX);
     return kInteger;
@@ -342,9 +387,19 @@ const char* opText(Op op) {
   static const char* const texts[] = {"+", "-", "*", "/", "\\", "Mod", "&", "=", "<>", "<", "<=", ">", ">=", "And", "Or"};
   return texts[int(op)];
 }
+
+bool isJoin(const Expr& e) { return e.kind == ExprKind::Binary && (e.op == Op::Add || e.op == Op::Concat); }
+
 } // namespace
 
-Type CodeGen::binary(const Expr& e) { return operate(e.op, expr(*e.left), *e.right, e.pos); }
+/* A join whose left operand is itself a join hands that operand's storage, which only this
+** expression holds, to the next join: a + b + c + d grows one text instead of copying the prefix
+** once per operand. */
+Type CodeGen::binary(const Expr& e) {
+  Type l = expr(*e.left);
+  int32_t owned = l.isString() && isJoin(*e.left) ? joinSlot_ : 0;
+  return operate(e.op, l, *e.right, e.pos, owned);
+}
 
 /* Loads an Integer operand that needs no code of its own (a literal, a constant, a local) into r;
 ** false, with nothing emitted, for any other expression. */
@@ -362,10 +417,24 @@ bool CodeGen::simpleInteger(const Expr& e, Reg r) {
   return false;
 }
 
-/* The left operand is in EAX or ST0, of type l. */
-Type CodeGen::operate(Op op, Type l, const Expr& right, Pos pos) {
+/* The kind a Variant operand takes beside an operand of type other: text beside a String (and
+** for "&"), a number beside a number (an Integer for "\" and Mod, else a Double), a Boolean
+** beside a Boolean, an object beside an object (compared as the same object). Nothing for other
+** operands, which then do not mix. */
+Type CodeGen::variantKind(Op op, const Type& other) {
+  if (op == Op::Concat || other.isString()) return kString;
+  if (other.isNumeric()) return op == Op::IntDiv || op == Op::Mod ? kInteger : kDouble;
+  if (other.isBoolean()) return kBoolean;
+  if (other.base == Base::Object && !other.isArray()) return {Base::Object, program_.find("Object")};
+  return {};
+}
+
+/* The left operand is in EAX or ST0, of type l; owned: the temporary that holds a left String
+** no one else holds (0: none). */
+Type CodeGen::operate(Op op, Type l, const Expr& right, Pos pos, int32_t owned) {
   if (l.isIntegral() && op != Op::Div && op != Op::Concat && simpleInteger(right, ECX)) return integerOp(op, pos);
-  if (l.isString() && mayCall(right)) holdReference(l);
+  if ((l.isString() && !owned) || l.base == Base::Variant)
+    if (mayCall(right)) holdReference(l);
   if (l.isFloat() || (l.isIntegral() && (op == Op::Div))) {
     if (l.isIntegral()) convert(l, kDouble, pos), l = kDouble;
     pushValue(kDouble);
@@ -373,6 +442,30 @@ Type CodeGen::operate(Op op, Type l, const Expr& right, Pos pos) {
     e_.pushReg(EAX);
   }
   Type r = expr(right);
+  if (l.base == Base::Variant && r.base != Base::Variant && r.base != Base::Nil) {
+    /* the Variant waits on the stack: set the right value aside, convert the left one */
+    Type kind = variantKind(op, r);
+    if (kind.base != Base::Void) {
+      int32_t aside = r.isFloat() ? allocSlot(kDouble) : wordTemp();
+      if (r.isFloat()) e_.fstp64(at(EBP, aside));
+      else e_.mov(at(EBP, aside), EAX);
+      e_.popReg(EAX);
+      convert(l, kind, pos);
+      l = kind;
+      pushValue(l);
+      if (r.isFloat()) e_.fld64(at(EBP, aside));
+      else e_.mov(EAX, at(EBP, aside));
+    }
+  } else if (r.base == Base::Variant && l.base != Base::Variant && l.base != Base::Nil) {
+    Type kind = variantKind(op, l);
+    if (kind.base != Base::Void && convert(r, kind, pos)) r = kind;
+  }
+  return combine(op, l, r, pos, owned);
+}
+
+/* The left value waits on the stack (a word, or a qword when l is floating point), the right one
+** is in EAX or ST0. */
+Type CodeGen::combine(Op op, Type l, Type r, Pos pos, int32_t owned) {
   bool numeric = l.isNumeric() && r.isNumeric();
   bool floating = numeric && (l.isFloat() || r.isFloat() || op == Op::Div) && op != Op::IntDiv && op != Op::Mod;
 
@@ -426,9 +519,13 @@ Type CodeGen::operate(Op op, Type l, const Expr& right, Pos pos) {
     e_.popReg(ECX);
     if (op == Op::Add || op == Op::Concat) {
       e_.pushReg(EAX);
+      if (owned) {  // the left text's only reference goes to the join, which may extend it
+        e_.movImm(at(EBP, owned), 0);
+        e_.orRegImm(ECX, 1);
+      }
       e_.pushReg(ECX);
       callRoutine("RuntimeAddString", 8);
-      ownString();
+      joinSlot_ = park(owned ? owned : stringTemp(), true);
       return kString;
     }
     if (isComparison(op)) {
@@ -448,8 +545,10 @@ Type CodeGen::operate(Op op, Type l, const Expr& right, Pos pos) {
     return kBoolean;
   }
   e_.popReg(ECX);
-  if (l.base != Base::Void && r.base != Base::Void)
-    diags_.error(pos, std::string("'") + opText(op) + "' cannot be applied to " + aType(l) + " and " + aType(r));
+  if (l.base != Base::Void && r.base != Base::Void) {
+    std::string hint = l.base == Base::Variant && r.base == Base::Variant ? "; convert one of the Variants first" : "";
+    diags_.error(pos, std::string("'") + opText(op) + "' cannot be applied to " + aType(l) + " and " + aType(r) + hint);
+  }
   return {};
 }
 

@@ -1,8 +1,8 @@
 /* codegen_names.cpp: what names mean and where values live. A plain name is, in this order: a
 ** local or parameter, a member of the class being compiled (field, constant, method, built-in
 ** property), a member of any module, a built-in function, a class. Places load and store values
-** with the reference rules: a stored string or object is locked first, then exchanged with the old
-** content, which is released. */
+** with the reference rules: a stored string, object or array is held first, then exchanged with
+** the old content, which is released. */
 #include "compiler/codegen.h"
 
 namespace velt::lang {
@@ -250,6 +250,7 @@ void CodeGen::takeResult(const Type& t) {
   if (t.isBoolean()) e_.movzxAl();
   else if (t.isString()) ownString();
   else if (t.isObject()) ownObject();
+  else if (t.isArray()) ownArray(t);
 }
 
 /* Starts a multi-index access and descends to the last dimension. */
@@ -333,27 +334,32 @@ void CodeGen::store(const Place& p) {
     e_.pushReg(EAX);
     callNoMarker(t.isString() ? "RuntimeLockString" : "RuntimeLockObject", 0);
     e_.popReg(EAX);
+  } else if (t.isArray()) {
+    holdArray();
   }
-  Mem m;
-  switch (p.kind) {
-    case Place::Kind::Frame: m = at(EBP, p.offset); break;
-    case Place::Kind::Global: m = absolute(p.dataOffset); break;
-    case Place::Kind::Indirect:
-      e_.mov(ECX, at(EBP, p.offset));
-      m = at(ECX, 0);
-      break;
-    default:
-      loadBase(p, ECX);
-      m = at(ECX, p.offset);
-      break;
-  }
+  Mem m = variableMem(p);
   if (isDouble) ref(e_.fstp64(m));
   else if (isSingle) ref(e_.fstp32(m));
-  else if (!counted) ref(e_.mov(m, EAX));
+  else if (t.isArray()) {
+    ref(e_.xchg(EAX, m));
+    releaseArray(t);
+  } else if (!counted) ref(e_.mov(m, EAX));
   else {
     ref(e_.xchg(EAX, m));
-    e_.pushReg(EAX);
-    callNoMarker(t.isString() ? "RuntimeUnlockString" : "RuntimeUnlockObject", 4);
+    releaseEax(t.isString());
+  }
+}
+
+Mem CodeGen::variableMem(const Place& p) {
+  switch (p.kind) {
+    case Place::Kind::Frame: return at(EBP, p.offset);
+    case Place::Kind::Global: return absolute(p.dataOffset);
+    case Place::Kind::Indirect:
+      e_.mov(ECX, at(EBP, p.offset));
+      return at(ECX, 0);
+    default:
+      loadBase(p, ECX);
+      return at(ECX, p.offset);
   }
 }
 

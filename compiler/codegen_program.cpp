@@ -2,6 +2,8 @@
 ** creation and destruction routines of classes, and the entry routine (RuntimeInit, globals, Main,
 ** RuntimeRun). Data: globals, string literals, the class records in class-table order, the settings
 ** record and the project description, with data relocations for every address they hold. */
+#include <algorithm>
+
 #include "compiler/codegen.h"
 
 #include "compiler/declare.h"
@@ -30,6 +32,69 @@ struct Words {
 };
 
 const char kUnhandledText[] = "An exception of class %1 was not handled.\rThe application must shut down.";
+
+/* The interfaces instances of cls answer to: its own, then those of its super classes. */
+std::vector<ClassInfo*> chainInterfaces(const ClassInfo& cls) {
+  std::vector<ClassInfo*> all;
+  for (const ClassInfo* c = &cls; c; c = c->super)
+    for (ClassInfo* i : c->interfaces)
+      if (std::find(all.begin(), all.end(), i) == all.end()) all.push_back(i);
+  return all;
+}
+
+bool sameSignature(const MethodInfo& a, const MethodInfo& b) {
+  if (!sameName(a.name, b.name) || a.params.size() != b.params.size() || !(a.result == b.result)) return false;
+  for (size_t i = 0; i < a.params.size(); ++i)
+    if (!(a.params[i].type == b.params[i].type)) return false;
+  return true;
+}
+
+/* The methods a class record lists, each under the name it is listed by. The runtime fills an
+** interface table with the first method of the interface method's name in the class's chain, so
+** every interface method comes first, under the interface's spelling, with the most derived
+** override of its signature (from the method table); then the class's other own methods. */
+std::vector<std::pair<std::string, MethodInfo*>> recordMethods(const ClassInfo& cls) {
+  std::vector<std::pair<std::string, MethodInfo*>> methods;
+  auto listed = [&](const std::string& name) {
+    for (auto& [n, m] : methods)
+      if (sameName(n, name)) return true;
+    return false;
+  };
+  for (ClassInfo* iface : chainInterfaces(cls))
+    for (auto& im : iface->methods)
+      for (MethodInfo* m : cls.vtable)
+        if (sameSignature(*m, *im) && !listed(im->name)) methods.push_back({im->name, m});
+  for (auto& m : cls.methods)
+    if (!m->shared && !m->external && !listed(m->name)) methods.push_back({m->name, m.get()});
+  return methods;
+}
+
+bool isConstructor(const MethodInfo& m) {
+  return !m.shared && m.owner->kind == ClassKind::Class && sameName(m.name, "Constructor");
+}
+
+/* Whether a block calls Super.Constructor anywhere: the base is then constructed only there. */
+bool callsSuperConstructor(const Block& body) {
+  for (const StmtPtr& s : body) {
+    const Expr* e = s->kind == StmtKind::Call ? s->expr.get() : nullptr;
+    if (e && e->kind == ExprKind::Call) e = e->object.get();
+    if (e && e->kind == ExprKind::Member && e->object->kind == ExprKind::Super && sameName(e->text, "Constructor"))
+      return true;
+    for (const Block& b : s->blocks)
+      if (callsSuperConstructor(b)) return true;
+    if (callsSuperConstructor(s->elseBlock)) return true;
+    for (const CaseClause& c : s->cases)
+      if (callsSuperConstructor(c.body)) return true;
+  }
+  return false;
+}
+
+bool callsSuperConstructor(const Method& m) {
+  if (callsSuperConstructor(m.body)) return true;
+  for (const Handler& h : m.handlers)
+    if (callsSuperConstructor(h.body)) return true;
+  return false;
+}
 
 } // namespace
 
@@ -98,11 +163,20 @@ void CodeGen::compileMethod(MethodInfo& m) {
       e_.push(at(EBP, offset));
       callNoMarker(local.isString() ? "RuntimeLockString" : "RuntimeLockObject", 4);
       (local.isString() ? f_.stringSlots : f_.objectSlots).push_back(offset);
+    } else if (local.isArray()) {
+      e_.mov(EAX, at(EBP, offset));
+      holdArray();
+      f_.arraySlots.push_back({offset, local});
     }
     offset += p.type.isFloat() ? 8 : 4;
   }
   f_.result = m.result;
   if (m.result.base != Base::Void) f_.resultSlot = allocSlot(m.result);
+  if (isConstructor(m) && cls_->super && !callsSuperConstructor(*m.decl)) {
+    TempMark mark = tempMark();
+    construct(cls_->super, kSelfSlot, {}, m.decl->pos, true);
+    releaseTemps(mark);
+  }
   block(m.decl->body);
   e_.jmp(f_.exit);
   handlers(m.decl->handlers);
@@ -110,20 +184,17 @@ void CodeGen::compileMethod(MethodInfo& m) {
 }
 
 /* The routines the runtime calls with (instance, class): creation sets up array fields and
-** initial values, then runs the class's Constructor; destruction runs its Destructor, then
-** releases the strings, objects and arrays of the class's own fields. */
+** initial values (constructors run afterwards, called by New); destruction runs the class's
+** Destructor, then releases the strings, objects and arrays of the class's own fields. */
 void CodeGen::compileLifecycle(ClassInfo& cls, bool init) {
   cls_ = &cls, method_ = nullptr, hasSelf_ = true;
   beginRoutine(init ? cls.initRoutine : cls.finalRoutine);
-  MethodInfo* hook = init ? cls.constructor : cls.destructor;
-  auto callHook = [&] {
-    if (!hook) return;
+  if (!init && cls.destructor) {
     e_.push(at(EBP, kSelfSlot));
-    e_.callLabel(hook->label);
+    e_.callLabel(cls.destructor->label);
     marker();
     popArgs(4);
-  };
-  if (!init) callHook();
+  }
   for (auto& f : cls.fields) {
     if (f->global) continue;
     Place p;
@@ -133,7 +204,7 @@ void CodeGen::compileLifecycle(ClassInfo& cls, bool init) {
       initVariable(p, *f->decl);
     } else if (!init && f->type.isArray()) {
       load(p);
-      disposeArray(f->type);
+      releaseArray(f->type);
     } else if (!init && (f->type.isString() || f->type.isObject())) {
       loadBase(p, ECX);
       e_.push(at(ECX, f->offset));
@@ -141,7 +212,6 @@ void CodeGen::compileLifecycle(ClassInfo& cls, bool init) {
     }
     resetTemps(mark);
   }
-  if (init) callHook();
   endRoutine();
 }
 
@@ -195,15 +265,21 @@ uint32_t CodeGen::classRecord(ClassInfo& cls) {
     }
   }
   r.word(iface);
-  r.word(uint32_t(cls.interfaces.size()));
-  for (ClassInfo* i : cls.interfaces) r.word(uint32_t(program_.classIndex(i)));
-  std::vector<MethodInfo*> methods;
-  for (auto& m : cls.methods)
-    if (iface || (!m->shared && !m->external)) methods.push_back(m.get());
-  r.word(uint32_t(methods.size()));
-  for (MethodInfo* m : methods) {
-    r.dataPointer(literal(m->name));
-    if (!iface) r.codePointer(uint32_t(m->label.position));
+  /* Inherited interfaces are listed again: the runtime then builds this class's own tables,
+  ** which hold its overrides. */
+  std::vector<ClassInfo*> interfaces = chainInterfaces(cls);
+  r.word(uint32_t(interfaces.size()));
+  for (ClassInfo* i : interfaces) r.word(uint32_t(program_.classIndex(i)));
+  if (iface) {
+    r.word(uint32_t(cls.methods.size()));
+    for (auto& m : cls.methods) r.dataPointer(literal(m->name));
+  } else {
+    auto methods = recordMethods(cls);
+    r.word(uint32_t(methods.size()));
+    for (auto& [name, m] : methods) {
+      r.dataPointer(literal(name));
+      r.codePointer(uint32_t(m->label.position));
+    }
   }
   r.word(0);  // event handlers
   r.word(0);  // menu handlers

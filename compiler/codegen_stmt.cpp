@@ -2,6 +2,8 @@
 ** it in the same block; compound statements keep theirs (a Select's subject, a For's limit) until
 ** they end, and then release what they hold. Dim runs where it stands: it gives the variable its
 ** initial value each time. */
+#include <algorithm>
+
 #include "compiler/codegen.h"
 
 namespace velt::lang {
@@ -21,20 +23,6 @@ void CodeGen::block(const Block& b) {
     releaseTemps(mark);
   }
   f_.scopes.pop_back();
-}
-
-/* The strings and objects a statement parked are released when it ends, so an object dies as soon
-** as the program drops its last reference to it. */
-void CodeGen::releaseTemps(const TempMark& mark) {
-  auto release = [&](const std::vector<int32_t>& pool, size_t from, size_t to, bool string) {
-    for (size_t i = from; i < to; ++i) {
-      releaseSlot(pool[i], string);
-      e_.movImm(at(EBP, pool[i]), 0);
-    }
-  };
-  release(f_.stringTemps, mark.strings, f_.stringDepth, true);
-  release(f_.objectTemps, mark.objects, f_.objectDepth, false);
-  resetTemps(mark);
 }
 
 void CodeGen::statement(const Stmt& s) {
@@ -85,11 +73,15 @@ void CodeGen::dim(const Stmt& s) {
 /* Gives a variable its declared start: a new array, the initial value, or zero, empty or nil. */
 void CodeGen::initVariable(const Place& p, const VarDecl& v) {
   const Type& t = p.type;
-  if (t.isArray()) {
-    load(p);  // a Dim that runs again replaces the array it made before
-    disposeArray(t);
-    createArray(t, v.bounds, v.pos);
-    storeWord(p, EAX);
+  if (t.isArray()) {  // a Dim that runs again replaces the array it held before
+    if (v.init && !v.bounds.empty()) diags_.error(v.pos, "an array with bounds takes no initial value");
+    if (v.init) {
+      exprAs(*v.init, t);
+    } else {
+      createArray(t, v.bounds, v.pos);
+      ownArray(t);
+    }
+    store(p);
     return;
   }
   if (v.init) {
@@ -100,18 +92,6 @@ void CodeGen::initVariable(const Place& p, const VarDecl& v) {
     e_.xorRegReg(EAX, EAX);
   }
   store(p);
-}
-
-void CodeGen::storeWord(const Place& p, Reg value) {
-  switch (p.kind) {
-    case Place::Kind::Frame: e_.mov(at(EBP, p.offset), value); break;
-    case Place::Kind::Global: ref(e_.mov(absolute(p.dataOffset), value)); break;
-    default:
-      e_.movRegReg(EDX, value);
-      loadBase(p, ECX);
-      e_.mov(at(ECX, p.offset), EDX);
-      break;
-  }
 }
 
 /* EAX: a new array with the given upper bounds (−1 for each dimension when none are given). */
@@ -131,33 +111,99 @@ void CodeGen::createArray(const Type& type, const std::vector<ExprPtr>& bounds, 
   e_.mov(EAX, at(EBP, array));
 }
 
-/* Disposes the array in EAX, if any. */
-void CodeGen::disposeArray(const Type& type) {
-  Type element = type.element();
-  Label none;
-  e_.alu(0x85, EAX, EAX);
-  e_.jcc(JE, none);
-  e_.pushReg(EAX);
-  callRoutine(element.isString() ? "RuntimeDisposeStringArray"
-              : element.isObject() ? "RuntimeDisposeObjectArray"
-                                   : "RuntimeDisposeIntArray",
-              4);
-  e_.place(none);
-}
-
 void CodeGen::assign(const Stmt& s) {
   Place p;
   if (!place(*s.target, p, true)) return;
-  if (p.type.isArray()) {
-    diags_.error(s.pos, "arrays cannot be assigned; use Redim, Append or a loop");
-    return;
-  }
   if (p.kind == Place::Kind::Property && p.property->setter.empty()) {
     diags_.error(s.pos, "'" + p.property->name + "' is read-only");
     return;
   }
+  if (p.type.isString() && appendInPlace(s, p)) return;
   exprAs(*s.value, p.type);
   store(p);
+}
+
+/* s = s + a + b …, s a String variable named by itself: the pieces are computed first, then the
+** variable's reference goes to RuntimeAddString, which extends the text in place when nothing
+** else holds it, and each further piece extends the result. Building a text piece by piece so
+** takes linear time, and no other variable sees a change: a piece that reads a variable which may
+** hold the same text takes a reference of its own, and a shared text is copied. When a piece may
+** run the program's code, s is read before the pieces (with a reference of its own) and the
+** variable gives its reference up only if it still holds that text. False, with nothing emitted,
+** for an assignment of another form. */
+bool CodeGen::appendInPlace(const Stmt& s, const Place& p) {
+  std::vector<const Expr*> pieces, joins;  // the joins and their right operands, the last first
+  const Expr* e = s.value.get();
+  for (; e->kind == ExprKind::Binary && (e->op == Op::Add || e->op == Op::Concat); e = e->left.get())
+    joins.push_back(e), pieces.push_back(e->right.get());
+  bool variable = p.kind == Place::Kind::Frame || p.kind == Place::Kind::Global || p.kind == Place::Kind::Indirect ||
+                  p.kind == Place::Kind::Field;
+  if (pieces.empty() || !variable || s.target->kind != ExprKind::Name || e->kind != ExprKind::Name ||
+      !sameName(e->text, s.target->text))
+    return false;
+  std::reverse(pieces.begin(), pieces.end());
+  std::reverse(joins.begin(), joins.end());
+  bool programRuns = std::any_of(pieces.begin(), pieces.end(), [&](const Expr* x) { return mayCall(*x); });
+  int32_t held = 0;  // s as it was before the pieces ran, with a reference of its own
+  if (programRuns) {
+    load(p);
+    held = holdReference(p.type);
+  }
+  std::vector<int32_t> values;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const Expr* piece = pieces[i];
+    Type t = expr(*piece);
+    if (t.base == Base::Variant && convert(t, p.type, piece->pos)) t = p.type;
+    if (!t.isString()) {
+      if (t.base != Base::Void)
+        diags_.error(joins[i]->pos, std::string("'") + (joins[i]->op == Op::Add ? "+" : "&") +
+                                        "' cannot be applied to a String and " + aType(t));
+      return true;
+    }
+    if (mayShare(*piece, p)) holdReference(t);
+    values.push_back(wordTemp());
+    e_.mov(at(EBP, values.back()), EAX);
+  }
+  if (programRuns) {
+    Label kept;
+    ref(e_.mov(EAX, variableMem(p)));
+    e_.memOp(0x3B, EAX, at(EBP, held));  // cmp: does the variable still hold s?
+    e_.jcc(JNE, kept);
+    ref(e_.movImm(variableMem(p), 0));
+    e_.pushReg(EAX);
+    callNoMarker("RuntimeUnlockString", 4);  // the variable's reference; the held one keeps s
+    e_.place(kept);
+    e_.mov(EAX, at(EBP, held));
+    e_.movImm(at(EBP, held), 0);
+  } else {
+    Mem m = variableMem(p);
+    ref(e_.mov(EAX, m));
+    ref(e_.movImm(m, 0));
+  }
+  for (int32_t value : values) {
+    e_.push(at(EBP, value));
+    e_.orRegImm(EAX, 1);  // the reference in EAX goes with it
+    e_.pushReg(EAX);
+    callRoutine("RuntimeAddString", 8);
+  }
+  Mem m = variableMem(p);
+  if (programRuns) {  // the pieces' code may have stored another text there
+    ref(e_.xchg(EAX, m));
+    releaseEax(true);
+  } else {
+    ref(e_.mov(m, EAX));
+  }
+  return true;
+}
+
+/* Whether a piece's value is a reference borrowed from a variable that may hold the text of the
+** target variable p: p itself, or a variable that may be p under another name. */
+bool CodeGen::mayShare(const Expr& piece, const Place& p) {
+  if (piece.kind == ExprKind::Member) return true;
+  if (piece.kind != ExprKind::Name) return false;
+  NameRef r = lookup(piece.text);
+  if (r.kind == NameRef::Kind::Local) return r.local->byRef || (p.kind == Place::Kind::Frame && r.local->offset == p.offset);
+  return r.kind == NameRef::Kind::Field;
 }
 
 void CodeGen::condition(const Expr& e, Label& whenFalse) {
@@ -187,7 +233,8 @@ void CodeGen::loop(const char* kind, Label& exit, const Block& body) {
 
 /* For v = a To b [Step s]: the limit and the step are computed once (constants stay immediates).
 ** Counting up goes on while v <= limit, down (DownTo, or a negative step) while v >= limit. The
-** test sits after the body, so each pass takes one branch. */
+** test sits after the body, so each pass takes one branch. An Integer step that would overflow
+** ends the loop with v at its last value, so a limit at either end of the range is reached. */
 void CodeGen::forStmt(const Stmt& s) {
   Expr var;
   var.kind = ExprKind::Name, var.text = s.name, var.pos = s.pos;
@@ -237,11 +284,11 @@ void CodeGen::forStmt(const Stmt& s) {
     e_.farith64(s.downTo ? 5 : 0, at(EBP, step.slot));  // DownTo: step − v, negated below
     if (s.downTo) e_.fchs();
     convert(wide, v.type, s.pos);
-  } else if (step.constant) {
-    e_.addRegImm(EAX, s.downTo ? -step.value : step.value);
   } else {
-    e_.mov(ECX, at(EBP, step.slot));
-    e_.alu(s.downTo ? 0x29 : 0x01, EAX, ECX);
+    if (step.constant && s.downTo) e_.subRegImm(EAX, step.value);
+    else if (step.constant) e_.addRegImm(EAX, step.value);
+    else e_.mov(ECX, at(EBP, step.slot)), e_.alu(s.downTo ? 0x29 : 0x01, EAX, ECX);
+    e_.jcc(JO, exit);  // the next value would pass the Integer range, so it passes the limit too
   }
   store(v);
 

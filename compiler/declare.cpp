@@ -192,9 +192,8 @@ private:
       bool ctor = sameName(m.name, "Constructor");
       if (!ctor && !m.params.empty()) diags_.error(m.pos, "a destructor takes no parameters");
       if (m.isFunction) diags_.error(m.pos, "a constructor or destructor is a Sub");
-      if (ctor && m.params.empty()) cls.constructor = method, cls.needsInit = true;
       if (!ctor) cls.destructor = method, cls.needsFinal = true;
-      return;
+      return;  // constructors are called directly by New and by Super.Constructor
     }
     for (MethodInfo*& slot : cls.vtable)
       if (sameName(slot->name, m.name) && slot->params.size() == method->params.size()) {

@@ -3,12 +3,16 @@
 ** the code: a short read clears `ok` and the whole instruction is then unknown. */
 #include "compiler/disasm.h"
 
+#include "abi/unwind_format.h"
+
 #include <iomanip>
 #include <sstream>
 
 namespace velt::x86 {
 
 namespace {
+
+using namespace velt::unwind;
 
 const char* const kReg32[8] = {"eax", "ecx", "edx", "ebx", "esp", "ebp", "esi", "edi"};
 const char* const kReg8[8] = {"al", "cl", "dl", "bl", "ah", "ch", "dh", "bh"};
@@ -92,10 +96,10 @@ void marker(Reader& r, Instruction& in) {
     uint8_t op = r.u8();
     std::string one;
     if (op == 0) terminated = true;
-    else if ((op == 1 || op == 2) && r.at < end)
-      one = std::string("release ") + (op == 1 ? "string" : "object") + " argument +" + decimal(r.u8());
-    else if (op == 1 || op == 2) one = "op " + decimal(op) + " (operand missing)";
-    else if (op == 7) one = "handlers off";
+    else if ((op == kOpStringArgument || op == kOpObjectArgument) && r.at < end)
+      one = std::string("release ") + (op == kOpStringArgument ? "string" : "object") + " argument +" + decimal(r.u8());
+    else if (op == kOpStringArgument || op == kOpObjectArgument) one = "op " + decimal(op) + " (operand missing)";
+    else if (op == kOpIgnoreHandlers) one = "handlers off";
     else one = "op " + decimal(op) + " (ignored)";
     if (!one.empty()) ops += (ops.empty() ? "" : ", ") + one;
   }
@@ -174,6 +178,13 @@ std::string oneByte(Reader& r, uint8_t op, Instruction& in) {
     return "call";
   case 0xE9: return "jmp " + rel32(r, in);
   case 0xF3: return r.u8() == 0xAB ? "rep stosd" : "";
+  case 0xF0: {  // lock inc / lock dec of a memory word
+    if (r.u8() != 0xFF || isRegisterForm(r)) return "";
+    uint8_t reg = 0;
+    std::string e = modrm(r, reg, kReg32, "dword ");
+    return reg == 0 ? "lock inc " + e : reg == 1 ? "lock dec " + e : "";
+  }
+  case 0x3B: return fromRm(r, "cmp");
   case 0x0F: return twoByte(r, in);
   case 0x81: case 0x83: case 0xC7: case 0xF7: case 0xFF: return group(r, op, in);
   case 0xD9: case 0xDB: case 0xDC: case 0xDD: case 0xDF: return fpu(r, op);
@@ -204,7 +215,7 @@ Instruction decode(std::string_view code, uint32_t at) {
   Instruction in;
   uint8_t op = r.u8();
   if (op == 0xEB && r.ok) {
-    if (at + 2 < code.size() && uint8_t(code[at + 1]) > 0 && uint8_t(code[at + 2]) == kTrailerTag) {
+    if (at + 2 < code.size() && uint8_t(code[at + 1]) > 0 && uint8_t(code[at + 2]) == kTag) {
       marker(r, in);
     } else {
       int8_t rel = int8_t(r.u8());
@@ -221,7 +232,7 @@ Instruction decode(std::string_view code, uint32_t at) {
 
 Trailer decodeTrailer(std::string_view code, uint32_t at) {
   Trailer t;
-  if (at >= code.size() || uint8_t(code[at]) != kTrailerTag) return t;
+  if (at >= code.size() || uint8_t(code[at]) != kTag) return t;
   uint32_t p = at + 1;
   auto has = [&](uint32_t bytes) { return p + uint64_t(bytes) <= code.size(); };
   for (;;) {
@@ -232,12 +243,12 @@ Trailer decodeTrailer(std::string_view code, uint32_t at) {
     uint8_t op = uint8_t(code[p++]);
     if (op == 0) break;
     TrailerEntry e{op};
-    uint32_t operand = op == 4 ? 6 : op == 5 || op == 6 ? 2 : 0;
+    uint32_t operand = op == kOpHandler ? 6 : op >= kOpStringLocal && op <= kOpObjectArrayLocal && op != kOpIgnoreHandlers ? 2 : 0;
     if (!has(operand)) {
       t.cutOff = true;
       break;
     }
-    if (op == 4) {
+    if (op == kOpHandler) {
       uint32_t field = p + 2;  // the handler offset counts from its own field
       e.value = bigEndian(code, p, 2);
       e.handler = field + uint32_t(bigEndian(code, field, 4));

@@ -21,8 +21,8 @@ struct Instruction {
 
 Instruction decode(std::string_view code, uint32_t at);
 
-/* One operation of a routine trailer: 4 handler (class index, handler code offset), 5 string
-** local and 6 object local (frame offset); any other op has no operand. */
+/* One operation of a routine trailer: a handler (class index, handler code offset), a string,
+** object or array local (frame offset); any other op has no operand (abi/unwind_format.h). */
 struct TrailerEntry {
   uint8_t op = 0;
   int32_t value = 0;     // class index or frame offset
@@ -37,8 +37,6 @@ struct Trailer {
 };
 
 Trailer decodeTrailer(std::string_view code, uint32_t at);
-
-constexpr uint8_t kTrailerTag = 0x2F;
 
 /* Offsets and addresses as listings print them: 0x and at least four upper-case hex digits. */
 std::string hex(uint32_t v);

@@ -13,6 +13,7 @@
 
 #include "compiler/disasm.h"
 #include "compiler/pack.h"
+#include "abi/unwind_format.h"
 #include "loader/payload.h"
 #include "loader/settings.h"
 
@@ -406,9 +407,12 @@ std::string trailerText(const x86::Trailer& t, const Context& ctx) {
   for (const x86::TrailerEntry& e : t.entries) {
     if (text.size() > 8) text += ',';
     std::string value = std::to_string(e.value);
-    if (e.op == 4) text += " handler for class " + value + className(ctx, e.value) + " at " + hex(e.handler);
-    else if (e.op == 5) text += " string local [ebp" + (e.value < 0 ? value : "+" + value) + "]";
-    else if (e.op == 6) text += " object local [ebp" + (e.value < 0 ? value : "+" + value) + "]";
+    static const char* const locals[] = {"string", "object", "", "array of numbers", "array of strings",
+                                         "array of objects"};
+    std::string slot = " local [ebp" + (e.value < 0 ? value : "+" + value) + "]";
+    if (e.op == unwind::kOpHandler) text += " handler for class " + value + className(ctx, e.value) + " at " + hex(e.handler);
+    else if (e.op >= unwind::kOpStringLocal && e.op <= unwind::kOpObjectArrayLocal && e.op != unwind::kOpIgnoreHandlers)
+      text += std::string(" ") + locals[e.op - unwind::kOpStringLocal] + slot;
     else text += " op " + std::to_string(e.op) + " (skipped)";
   }
   if (t.entries.empty()) text += " no entries";

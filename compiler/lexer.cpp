@@ -1,12 +1,16 @@
 /* lexer.cpp: reading tokens from a source file. A comment ("//", "'" or Rem) runs to the end of its
 ** line; a string literal ends at its closing quote or, reported as an error, at the end of the
-** line. Integer literals are 64-bit; decimal ones up to 2^63-1, &H/&O/&B ones any 64-bit pattern. */
+** line. Integer literals are 64-bit; decimal ones up to 2^63-1, &H/&O/&B ones any 64-bit pattern.
+** A file that starts with a UTF-8 byte-order mark, or is valid UTF-8, has its names and literals
+** converted to the program's code page; columns still count the file's bytes. */
 #include "compiler/lexer.h"
 
 #include <charconv>
+#include <cstdio>
 #include <limits>
 #include <unordered_map>
 
+#include "compiler/codepage.h"
 #include "library/upper_map.h"
 
 namespace velt::lang {
@@ -34,16 +38,19 @@ constexpr KeywordEntry kKeywords[] = {
     {"While", Kw::While},
 };
 
-using KeywordMap = std::unordered_map<std::string_view, Kw, velt::NameHash, velt::NameEqual>;
+/* Reserved words by their lower-case form. */
+using KeywordMap = std::unordered_map<std::string, Kw>;
 
 const KeywordMap& keywordMap() {
   static const KeywordMap map = [] {
     KeywordMap m;
-    for (const KeywordEntry& entry : kKeywords) m.emplace(entry.name, entry.keyword);
+    for (const KeywordEntry& entry : kKeywords) m.emplace(foldName(std::string(entry.name)), entry.keyword);
     return m;
   }();
   return map;
 }
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -68,7 +75,29 @@ std::string_view keywordName(Kw keyword) {
   return "";
 }
 
-Lexer::Lexer(std::string_view text, uint32_t file, Diagnostics& diags) : text_(text), file_(file), diags_(diags) {}
+Lexer::Lexer(std::string_view text, uint32_t file, Diagnostics& diags) : text_(text), file_(file), diags_(diags) {
+  if (text_.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    at_ = lineStart_ = kByteOrderMark.size();
+    utf8_ = true;
+  } else {
+    utf8_ = isUtf8(text_);
+  }
+}
+
+/* Bytes of a name or a string literal in the program's code page: converted from UTF-8 when the
+** file is UTF-8, with an error for a character the code page cannot hold. */
+std::string Lexer::inCodePage(std::string_view bytes, Pos pos, const char* what) {
+  if (!utf8_) return std::string(bytes);
+  std::string converted;
+  uint32_t missing = 0;
+  if (!utf8ToCodePage(bytes, converted, missing)) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", unsigned(missing));
+    diags_.error(pos, std::string(what) + " holds a character (" + code +
+                          ") that the program's code page, Windows-1252, cannot hold");
+  }
+  return converted;
+}
 
 char Lexer::peekByte(size_t ahead) const { return at_ + ahead < text_.size() ? text_[at_ + ahead] : '\0'; }
 
@@ -126,7 +155,7 @@ Token Lexer::next() {
     }
     if (isWordStart(c)) {
       readWord(token);
-      if (token.kind == TokKind::Word && namesEqual(token.text, "Rem")) {
+      if (token.kind == TokKind::Word && sameName(token.text, "Rem")) {
         skipComment();
         continue;
       }
@@ -146,8 +175,8 @@ Token Lexer::next() {
 void Lexer::readWord(Token& token) {
   size_t start = at_++;
   while (at_ < text_.size() && isWordPart(text_[at_])) ++at_;
-  token.text.assign(text_.substr(start, at_ - start));
-  auto found = keywordMap().find(token.text);
+  token.text = inCodePage(text_.substr(start, at_ - start), token.pos, "this name");
+  auto found = keywordMap().find(foldName(token.text));
   if (found == keywordMap().end()) {
     token.kind = TokKind::Word;
   } else {
@@ -224,19 +253,21 @@ void Lexer::readRadixNumber(Token& token) {
 void Lexer::readString(Token& token) {
   token.kind = TokKind::String;
   advance();
+  std::string bytes;
   for (;;) {
     char c = peekByte();
     if (at_ >= text_.size() || isLineEnd(c)) {
       diags_.error(token.pos, "string literal has no closing quote");
-      return;
+      break;
     }
     advance();
     if (c == '"') {
-      if (peekByte() != '"') return;
+      if (peekByte() != '"') break;
       advance();
     }
-    token.text += c;
+    bytes += c;
   }
+  token.text = inCodePage(bytes, token.pos, "this string");
 }
 
 void Lexer::readSymbol(Token& token) {

@@ -64,13 +64,15 @@ private:
   void readRadixNumber(Token& token);
   void readString(Token& token);
   void readSymbol(Token& token);
+  std::string inCodePage(std::string_view bytes, Pos pos, const char* what);
 
   std::string_view text_;
   uint32_t file_;
   Diagnostics& diags_;
   size_t at_ = 0;
   int32_t line_ = 1;
-  size_t lineStart_ = 0;  // offset of the first byte of the current line
+  size_t lineStart_ = 0;  // offset of the first byte of the current line (after a byte-order mark)
+  bool utf8_ = false;     // the file is UTF-8: names and literals are converted
 };
 
 } // namespace velt::lang

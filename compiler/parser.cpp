@@ -4,7 +4,7 @@
 ** missing its end. */
 #include "compiler/parser_impl.h"
 
-#include "library/upper_map.h"
+#include "compiler/codepage.h"
 
 namespace velt::lang {
 namespace parsing {
@@ -150,7 +150,7 @@ bool Parser::isSym(std::string_view symbol, size_t ahead) const {
   return peek(ahead).kind == TokKind::Symbol && peek(ahead).text == symbol;
 }
 
-bool Parser::isWord(std::string_view word) const { return peek().kind == TokKind::Word && namesEqual(peek().text, word); }
+bool Parser::isWord(std::string_view word) const { return peek().kind == TokKind::Word && sameName(peek().text, word); }
 
 bool Parser::acceptKw(Kw keyword) {
   if (!isKw(keyword)) return false;

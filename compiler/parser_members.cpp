@@ -3,7 +3,7 @@
 ** parameters and exception handlers, and types. */
 #include "compiler/parser_impl.h"
 
-#include "library/upper_map.h"
+#include "compiler/codepage.h"
 
 namespace velt::lang::parsing {
 
@@ -18,7 +18,7 @@ constexpr ReservedBlock kReservedBlocks[] = {
 const ReservedBlock* reservedBlock(const Token& token) {
   if (token.kind != TokKind::Word) return nullptr;
   for (const ReservedBlock& block : kReservedBlocks) {
-    if (namesEqual(token.text, block.word)) return &block;
+    if (sameName(token.text, block.word)) return &block;
   }
   return nullptr;
 }
@@ -49,7 +49,7 @@ void Parser::skipReservedBlock(const ReservedBlock& block) {
   diags_.error(peek().pos, std::string(block.plural) + " are not supported by this version of veltc");
   consumeLine();
   while (nextLine()) {
-    bool isEnd = isKw(Kw::End) && peek(1).kind == TokKind::Word && namesEqual(peek(1).text, block.word);
+    bool isEnd = isKw(Kw::End) && peek(1).kind == TokKind::Word && sameName(peek(1).text, block.word);
     consumeLine();
     if (isEnd) return;
   }

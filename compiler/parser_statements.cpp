@@ -3,7 +3,7 @@
 ** their body when their first line was broken. */
 #include "compiler/parser_impl.h"
 
-#include "library/upper_map.h"
+#include "compiler/codepage.h"
 
 namespace velt::lang::parsing {
 
@@ -149,7 +149,7 @@ void Parser::parseFor(Block& body) {
       if (!atLineEnd()) {
         Pos pos = peek().pos;
         std::string name = expectName("expected the loop variable after 'Next'");
-        if (!stmt->name.empty() && !namesEqual(name, stmt->name)) {
+        if (!stmt->name.empty() && !sameName(name, stmt->name)) {
           fail(pos, "'Next " + name + "' does not match 'For " + stmt->name + "'");
         }
       }

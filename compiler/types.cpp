@@ -1,22 +1,7 @@
 /* types.cpp: type names, case-insensitive lookups through class chains, class-table indexes. */
 #include "compiler/types.h"
 
-#include <cctype>
-
 namespace velt::lang {
-
-std::string foldName(const std::string& name) {
-  std::string folded = name;
-  for (char& c : folded) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return folded;
-}
-
-bool sameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
 
 std::string typeName(const Type& t) {
   static const char* const names[] = {"nothing", "Integer", "Single", "Double", "Boolean",

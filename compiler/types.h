@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compiler/ast.h"
+#include "compiler/codepage.h"
 #include "compiler/x86.h"
 
 namespace velt::lang {
@@ -109,9 +110,10 @@ struct ClassInfo {
   std::vector<PropertyInfo> properties;
   std::vector<std::unique_ptr<ConstInfo>> constants;
   std::vector<MethodInfo*> vtable;
-  MethodInfo* constructor = nullptr;  // "Constructor" without parameters (the lifecycle hook)
   MethodInfo* destructor = nullptr;
-  x86::Label initRoutine, finalRoutine;  // what the runtime calls on creation and destruction
+  /* What the runtime calls on creation (field initial values) and destruction (the Destructor,
+  ** then the fields released), class by class along the chain. */
+  x86::Label initRoutine, finalRoutine;
   bool needsInit = false, needsFinal = false;
 
   bool isA(const ClassInfo* other) const;
@@ -121,10 +123,6 @@ struct ClassInfo {
   std::vector<MethodInfo*> methodsNamed(const std::string& n);
   ConstInfo* constant(const std::string& n);
 };
-
-/* Case-insensitive name comparison, as the language compares names. */
-bool sameName(const std::string& a, const std::string& b);
-std::string foldName(const std::string& name);
 
 struct Program {
   std::vector<std::unique_ptr<ClassInfo>> classes;  // application units first, then built-ins

@@ -113,6 +113,7 @@ void Emitter::aluImm(uint8_t ext, Reg r, int32_t v) {
 
 void Emitter::addRegImm(Reg r, int32_t v) { aluImm(0, r, v); }
 void Emitter::andRegImm(Reg r, int32_t v) { aluImm(4, r, v); }
+void Emitter::orRegImm(Reg r, int32_t v) { aluImm(1, r, v); }
 void Emitter::subRegImm(Reg r, int32_t v) { aluImm(5, r, v); }
 void Emitter::cmpRegImm(Reg r, int32_t v) { aluImm(7, r, v); }
 

@@ -58,6 +58,7 @@ public:
   void addRegImm(Reg r, int32_t v);
   void subRegImm(Reg r, int32_t v);
   void andRegImm(Reg r, int32_t v);
+  void orRegImm(Reg r, int32_t v);
   void cmpRegImm(Reg r, int32_t v);
   void xorRegReg(Reg dst, Reg src);
   void testAlAl() { byte(0x84); byte(0xC0); }
@@ -84,6 +85,15 @@ public:
   uint32_t lea(Reg dst, const Mem& m) { return memOp(0x8D, dst, m); }
   uint32_t push(const Mem& m) { return memOp(0xFF, 6, m); }
   uint32_t xchg(Reg r, const Mem& m) { return memOp(0x87, r, m); }
+  /* lock inc / lock dec dword m: a count shared between threads (dec sets ZF when it reaches 0). */
+  uint32_t lockInc(const Mem& m) {
+    byte(0xF0);
+    return memOp(0xFF, 0, m);
+  }
+  uint32_t lockDec(const Mem& m) {
+    byte(0xF0);
+    return memOp(0xFF, 1, m);
+  }
   uint32_t fld64(const Mem& m) { return memOp(0xDD, 0, m); }
   uint32_t fstp64(const Mem& m) { return memOp(0xDD, 3, m); }
   uint32_t fld32(const Mem& m) { return memOp(0xD9, 0, m); }

@@ -1,11 +1,15 @@
 /* allocator.cpp: size-class free lists, chunk carving and the general heap (see allocator.h).
 ** The free lists, the current chunk and the usage counters change only under the allocator lock;
-** the lock is never held while an error is reported. */
+** the lock is never held while an error is reported. In front of the free lists each thread keeps
+** a few freed blocks of each class for itself, so that making and dropping short strings in turn
+** takes no lock. */
 #include "library/allocator.h"
 
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "library/failure_hooks.h"
 #include "platform/lock.h"
@@ -95,6 +99,67 @@ void countBlock(int32_t bytes, int32_t blocks) {
   gUsedBlocks += blocks;
 }
 
+/* The blocks a thread freed and hands out again without the lock, up to kKeptPerClass of each
+** class, linked through their first pointer as the free lists are; and how much the thread's
+** allocations and frees from these lists changed the usage, which the thread alone writes (the
+** global counts plus those of every thread are the usage). */
+constexpr int32_t kKeptPerClass = 32;
+struct ThreadBlocks {
+  void* free[kSizeClasses];
+  int32_t kept[kSizeClasses];
+  std::atomic<int64_t> bytes;
+  std::atomic<int32_t> blocks;
+  ThreadBlocks* next;  // the list of every thread's, under the lock
+};
+ThreadBlocks* gThreadBlocks;
+
+/* A thread's ending: its blocks go to the free lists, its counts to the global ones. */
+void releaseThreadBlocks(void* data) {
+  auto* t = static_cast<ThreadBlocks*>(data);
+  {
+    MemoryLock lock;
+    for (int32_t words = 1; words < kSizeClasses; ++words)
+      while (void* block = t->free[words]) {
+        ASAN_UNPOISON_MEMORY_REGION(block, sizeof(void*));
+        std::memcpy(&t->free[words], block, sizeof(void*));
+        pushFreeBlock(block, words);
+      }
+    gUsedBytes += t->bytes.load(std::memory_order_relaxed);
+    gUsedBlocks += t->blocks.load(std::memory_order_relaxed);
+    for (ThreadBlocks** at = &gThreadBlocks; *at; at = &(*at)->next)
+      if (*at == t) {
+        *at = t->next;
+        break;
+      }
+  }
+  t->~ThreadBlocks();
+  std::free(t);
+}
+
+/* The calling thread's blocks, made on its first request; null when the thread can keep none
+** (it is ending, or the system has no slot for them): it then takes the lock. */
+ThreadBlocks* threadBlocks() {
+  if (auto* t = static_cast<ThreadBlocks*>(threadAllocatorData())) return t;
+  void* memory = std::calloc(1, sizeof(ThreadBlocks));
+  if (!memory) return nullptr;
+  auto* t = new (memory) ThreadBlocks();
+  if (!setThreadAllocatorData(t, releaseThreadBlocks)) {
+    t->~ThreadBlocks();
+    std::free(memory);
+    return nullptr;
+  }
+  MemoryLock lock;
+  t->next = gThreadBlocks;
+  gThreadBlocks = t;
+  return t;
+}
+
+/* Changes a count that only its own thread writes. */
+template <class T>
+void add(std::atomic<T>& count, T n) {
+  count.store(count.load(std::memory_order_relaxed) + n, std::memory_order_relaxed);
+}
+
 } // namespace
 
 SystemAllocate gSystemAllocate = mallocBytes;
@@ -126,8 +191,16 @@ void* doOSalloclen(int32_t n) {
     countBlock(n, 1);
     return block;
   }
-  void* block;
-  {
+  void* block = nullptr;
+  ThreadBlocks* t = threadBlocks();
+  if (t && t->kept[words] > 0) {
+    block = t->free[words];
+    ASAN_UNPOISON_MEMORY_REGION(block, sizeof(void*));
+    std::memcpy(&t->free[words], block, sizeof(void*));
+    --t->kept[words];
+    add(t->bytes, int64_t(n));
+    add(t->blocks, 1);
+  } else {
     MemoryLock lock;
     block = popFreeBlock(words);
     if (!block) block = carveBlock(words);
@@ -150,6 +223,17 @@ void doOSfreelen(void* p, int32_t n) {
     OSfree(p);
     MemoryLock lock;
     countBlock(n, -1);
+    return;
+  }
+  ThreadBlocks* t = threadBlocks();
+  if (t && t->kept[words] < kKeptPerClass) {
+    ASAN_UNPOISON_MEMORY_REGION(p, sizeof(void*));
+    std::memcpy(p, &t->free[words], sizeof(void*));
+    t->free[words] = p;
+    ++t->kept[words];
+    ASAN_POISON_MEMORY_REGION(static_cast<uint8_t*>(p) + sizeof(void*), blockBytes(words) - sizeof(void*));
+    add(t->bytes, -int64_t(n));
+    add(t->blocks, -1);
     return;
   }
   MemoryLock lock;
@@ -179,7 +263,12 @@ void OSfreelen(void* p, int32_t n) {
 
 AllocatorUsage allocatorUsage() {
   MemoryLock lock;
-  return {gUsedBytes, gUsedBlocks};
+  AllocatorUsage usage{gUsedBytes, gUsedBlocks};
+  for (ThreadBlocks* t = gThreadBlocks; t; t = t->next) {
+    usage.bytes += t->bytes.load(std::memory_order_relaxed);
+    usage.blocks += t->blocks.load(std::memory_order_relaxed);
+  }
+  return usage;
 }
 
 } // namespace velt

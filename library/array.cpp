@@ -1,6 +1,6 @@
 /* array.cpp: the element vector (see array.h). Invariants: 0 <= lCount <= lAllocCount; the block
-** holds exactly lAllocCount * lElementSize bytes; elements between lCount and lAllocCount are
-** zero, so extending the count within the block needs no fill. */
+** holds exactly lAllocCount * lElementSize bytes. Slots beyond lCount are not kept zero: whatever
+** makes them elements fills them (ExtendCount, SetCount, ClaimSlot's caller). */
 #include "library/array.h"
 
 #include <algorithm>
@@ -14,12 +14,14 @@ Array::~Array() { DisposeHandle(hData); }
 
 void Array::SetAllocCount(int32_t n) {
   if (n > maxCount()) outOfMemory();
-  int32_t oldBytes = lAllocCount * lElementSize;
-  int32_t bytes = n * lElementSize;
   if (!hData) hData = NewHandle(0);
-  SetHandleSize(hData, bytes);
-  if (bytes > oldBytes) std::memset(*hData + oldBytes, 0, size_t(bytes - oldBytes));
+  SetHandleSize(hData, n * lElementSize);
   lAllocCount = n;
+}
+
+void Array::PrepareSlot(int32_t i) {
+  if (i >= lAllocCount) SetAllocCount(grownCapacity(lAllocCount, int64_t(i) + 1, maxCount()));
+  if (i > lCount) std::memset(slot(lCount), 0, size_t(i - lCount) * size_t(lElementSize));
 }
 
 void Array::Widen(int32_t size) {
@@ -39,6 +41,7 @@ void Array::Widen(int32_t size) {
 void Array::SetCount(int32_t n) {
   n = std::max(n, 0);
   if (n != lAllocCount) SetAllocCount(n);
+  if (n > lCount) std::memset(slot(lCount), 0, size_t(n - lCount) * size_t(lElementSize));
   lCount = n;
 }
 
@@ -54,7 +57,6 @@ void Array::RemoveElement(int32_t i) {
   char* at = slot(i);
   std::memmove(at, at + lElementSize, size_t(lCount - 1 - i) * size_t(lElementSize));
   --lCount;
-  std::memset(slot(lCount), 0, size_t(lElementSize));
 }
 
 Array* newArray(int32_t elementSize) { return new (doOSalloclen(sizeof(Array))) Array(elementSize); }

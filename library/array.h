@@ -1,6 +1,7 @@
 /* array.h: Array, a vector of fixed-size elements (4 bytes, or wider: doubles, host pointers) in
-** one handle block; lCount in use, lAllocCount in the block. An index outside 0 ... lCount - 1 is
-** a programming error: reads give zero, writes do nothing, no byte outside the block is touched. */
+** one handle block; lCount in use, lAllocCount in the block (the slots beyond lCount hold nothing
+** of meaning). An index outside 0 ... lCount - 1 is a programming error: reads give zero, writes
+** do nothing, no byte outside the block is touched. */
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -36,7 +37,24 @@ public:
   void ExtendCount(int64_t n) {
     if (n <= lCount) return;
     if (n > lAllocCount) SetAllocCount(grownCapacity(lAllocCount, n, maxCount()));
+    std::memset(slot(lCount), 0, size_t(n - lCount) * size_t(lElementSize));
     lCount = int32_t(n);
+  }
+  /* For i >= lCount: lCount becomes i + 1, the elements before i zero, and slot i (exactly a T) is
+  ** handed out unwritten, for the caller to fill at once. */
+  /* ClaimSlot for the usual case, i = lCount within the block and elements exactly a T, with no
+  ** call; null (and nothing changed) in any other case. */
+  template <class T>
+  T* ClaimNextSlot(int32_t i) {
+    if (size_t(lElementSize) != sizeof(T) || i != lCount || i >= lAllocCount) return nullptr;
+    lCount = i + 1;
+    return reinterpret_cast<T*>(slot(i));
+  }
+  template <class T>
+  T* ClaimSlot(int32_t i) {
+    if (i >= lAllocCount || i > lCount) PrepareSlot(i);
+    lCount = i + 1;
+    return reinterpret_cast<T*>(slot(i));
   }
 
   /* One element as T (sizeof(T) <= lElementSize), read from or written to the start of its slot. */
@@ -76,6 +94,8 @@ private:
   /* The largest count whose bytes a 32-bit size can hold. */
   int32_t maxCount() const { return INT32_MAX / lElementSize; }
   void SetAllocCount(int32_t n);
+  /* ClaimSlot's rare work, kept out of line: the block grown to hold i, the slots before it zero. */
+  void PrepareSlot(int32_t i);
   void Widen(int32_t size);
   void OpenGap(int32_t i);
 

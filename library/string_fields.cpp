@@ -2,8 +2,9 @@
 ** string_fields.h). On a single-byte system a search only looks forward from its start, so
 ** replaceAll finds every occurrence in the original text and builds the result once; on a DBCS
 ** system the upper-cased copy depends on the whole text, so each search is made in the text as
-** replaced so far. The field cache keeps a reference to its text, which can then neither be freed
-** (and its address reused) nor written (storage is only written while not shared). */
+** replaced so far. The field cache keeps a reference to its text and separator, which can then
+** neither be freed (and their addresses reused) nor written (storage is only written while not
+** shared). */
 #include "library/string_fields.h"
 
 #include <algorithm>
@@ -87,27 +88,39 @@ std::string_view walkToField(const CharTables& tables, std::string_view text, st
   }
 }
 
-/* The last walk of this thread: its text (one reference held), separator as given, the tables it
-** was prepared with, the prepared text and where the walk stopped. */
+/* The last walk of this thread: its text and separator (one reference held to each, so neither
+** can be freed, its address reused, or written), the tables they were prepared with, the prepared
+** texts and where the walk stopped. */
 struct FieldCache {
   stringStorage* text = nullptr;
-  std::string separator;
+  stringStorage* separator = nullptr;
   uint32_t generation = 0;
-  SearchText prepared;
+  SearchText prepared, preparedSeparator;
   FieldCursor cursor;
 
   FieldCache() = default;
   FieldCache(const FieldCache&) = delete;
   FieldCache& operator=(const FieldCache&) = delete;
-  ~FieldCache() { hold(nullptr); }
-
-  void hold(stringStorage* s) {
-    if (s) s->AddReference();
-    if (text) text->RemoveReference();
-    text = s;
+  ~FieldCache() {
+    hold(text, nullptr);
+    hold(separator, nullptr);
   }
-  bool serves(const CharTables& tables, stringStorage* s, std::string_view sep, int32_t item) const {
-    return text == s && generation == tables.generation && separator == sep && cursor.item <= item;
+
+  static void hold(stringStorage*& held, stringStorage* s) {
+    if (s) s->AddReference();
+    if (held) held->RemoveReference();
+    held = s;
+  }
+  bool serves(const CharTables& tables, stringStorage* s, stringStorage* sep, int32_t item) const {
+    return text == s && separator == sep && generation == tables.generation && cursor.item <= item;
+  }
+  void start(const CharTables& tables, stringStorage* s, stringStorage* sep) {
+    hold(text, s);
+    hold(separator, sep);
+    generation = tables.generation;
+    prepared = SearchText(tables, textOf(s));
+    preparedSeparator = SearchText(tables, textOf(sep));
+    cursor = FieldCursor();
   }
 };
 
@@ -160,15 +173,9 @@ stringStorage* nthField(stringStorage* text, stringStorage* separator, int32_t i
   std::string_view bytes = textOf(text), sep = textOf(separator);
   if (bytes.empty() || sep.empty() || item < 1) return nullptr;
   FieldCache& cache = gFieldCache;
-  if (!cache.serves(tables, text, sep, item)) {
-    cache.hold(text);
-    cache.separator.assign(sep);
-    cache.generation = tables.generation;
-    cache.prepared = SearchText(tables, bytes);
-    cache.cursor = FieldCursor();
-  }
-  SearchText preparedSeparator(tables, sep);
-  return ownedBytes(text, walkToField(tables, bytes, cache.prepared.bytes(), preparedSeparator.bytes(), item, cache.cursor));
+  if (!cache.serves(tables, text, separator, item)) cache.start(tables, text, separator);
+  return ownedBytes(text, walkToField(tables, bytes, cache.prepared.bytes(), cache.preparedSeparator.bytes(), item,
+                                      cache.cursor));
 }
 
 } // namespace velt

@@ -3,6 +3,8 @@
 ** dropped again on the way. */
 #include "library/string_routines.h"
 
+#include <cstdint>
+
 extern "C" {
 
 void RuntimeLockString(stringStorage* s) {
@@ -13,6 +15,10 @@ void RuntimeUnlockString(stringStorage* s) {
   if (s) s->RemoveReference();
 }
 
-stringStorage* RuntimeAddString(stringStorage* lss, stringStorage* rss) { return velt::concatenate(lss, rss); }
+stringStorage* RuntimeAddString(stringStorage* lss, stringStorage* rss) {
+  auto handed = reinterpret_cast<uintptr_t>(lss);
+  if (handed & 1) return velt::extendString(reinterpret_cast<stringStorage*>(handed - 1), rss);
+  return velt::concatenate(lss, rss);
+}
 
 } // extern "C"

@@ -11,7 +11,10 @@ extern "C" {
 void RuntimeLockString(stringStorage* s);
 /* Releases one reference, freeing the storage at the last; null does nothing. */
 void RuntimeUnlockString(stringStorage* s);
-/* lss followed by rss: an operand itself when the other is empty, otherwise a new storage. */
+/* lss followed by rss: an operand itself when the other is empty, otherwise a new storage.
+** Compiled code that holds the only reference it knows of to lss, and will not use lss again,
+** passes lss + 1 (storages are 4-byte aligned): that reference goes to the routine, which may then
+** extend lss in place (velt::extendString). s = s + piece in a loop costs linear time so. */
 stringStorage* RuntimeAddString(stringStorage* lss, stringStorage* rss);
 
 } // extern "C"

@@ -1,6 +1,6 @@
 /* string_search.cpp: the case-insensitive search and its routines StringInStr and StringDBCSInStr
-** (see string_search.h). Single-byte candidates are found by their first byte with memchr when
-** at most two byte values map to it, so long texts are scanned at memory speed. */
+** (see string_search.h). On a single-byte system candidates are found with memchr by the search's
+** rarest byte (in either letter case), so long texts are scanned at memory speed. */
 #include "library/string_search.h"
 
 #include <algorithm>
@@ -15,21 +15,81 @@ namespace velt {
 
 namespace {
 
-/* The first byte in [p, end) equal to a or b, or end. memchr looks through a window at a time, so a
-** value that is rare or absent costs no more than one that is frequent. */
-const uint8_t* findEither(const uint8_t* p, const uint8_t* end, uint8_t a, uint8_t b) {
-  constexpr size_t kWindow = 512;
-  while (p < end) {
-    size_t size = std::min(kWindow, size_t(end - p));
-    auto hit = static_cast<const uint8_t*>(std::memchr(p, a, size));
-    if (a != b) {
-      size_t before = hit ? size_t(hit - p) : size;
-      if (auto other = static_cast<const uint8_t*>(std::memchr(p, b, before))) hit = other;
-    }
-    if (hit) return hit;
-    p += size;
+/* How often each byte turns up in everyday text, roughly (larger: more often): the space, small
+** letters by their frequency in English, digits, capitals, line ends, punctuation, then the rest. */
+struct Commonness {
+  uint8_t of[256];
+  constexpr Commonness() : of() {
+    constexpr const char* kLetters = "etaoinshrdlcumwfgypbvkjxqz";
+    for (int b = 0; b < 256; ++b)
+      of[b] = b >= 0x80 ? 10 : b == '\t' || (b > ' ' && b < 0x7F) ? 20 : 1;
+    for (char c : {'\r', '\n', ',', '.'}) of[uint8_t(c)] = 50;
+    for (int b = 'A'; b <= 'Z'; ++b) of[b] = 60;
+    for (int b = '0'; b <= '9'; ++b) of[b] = 80;
+    for (int i = 0; kLetters[i]; ++i) of[uint8_t(kLetters[i])] = uint8_t(200 - 4 * i);
+    of[uint8_t(' ')] = 250;
   }
-  return end;
+};
+constexpr Commonness kCommonness;
+
+/* Finds the next byte equal to either of two values (one when both are equal) with memchr. Each
+** value keeps where it was last found, or how far it is known to be absent; the stretch looked at
+** doubles each time nothing turns up, so a value that never occurs costs few calls, a frequent one
+** short ones, and no byte is looked at twice for one value. */
+class EitherByte {
+public:
+  EitherByte(const uint8_t* from, const uint8_t* end, uint8_t a, uint8_t b)
+      : end_(end), a_{from, false, a}, b_{a == b ? end : from, a == b, b} {}
+  /* The next occurrence at or after the last one skipped, or end. */
+  const uint8_t* next() {
+    for (;;) {
+      Cursor& c = a_.at <= b_.at ? a_ : b_;
+      if (c.found || c.at == end_) return c.at;
+      look(c);
+    }
+  }
+  /* Moves past the occurrence next() gave. */
+  void skip() {
+    Cursor& c = a_.at <= b_.at ? a_ : b_;
+    ++c.at;
+    c.found = false;
+  }
+
+private:
+  struct Cursor {
+    const uint8_t* at;  // the occurrence found, or where looking goes on
+    bool found;
+    uint8_t value;
+  };
+  void look(Cursor& c) {
+    size_t size = std::min(window_, size_t(end_ - c.at));
+    if (auto hit = static_cast<const uint8_t*>(std::memchr(c.at, c.value, size))) {
+      c.at = hit, c.found = true;
+    } else {
+      c.at += size;
+      window_ = std::min(window_ * 2, size_t(1) << 20);
+    }
+  }
+  const uint8_t* end_;
+  Cursor a_, b_;
+  size_t window_ = 256;
+};
+
+/* The search byte to look for first: the one whose forms (the bytes upperTable maps alike, two at
+** most) are rarest in everyday text. Returns its offset in search; -1 when every byte has three
+** forms or more. */
+int64_t anchorOffset(const CharTables& tables, std::string_view search) {
+  int64_t best = -1;
+  int bestCommonness = 1 << 30;
+  for (size_t k = 0; k < search.size(); ++k) {
+    uint8_t upper = tables.upperTable[uint8_t(search[k])];
+    int count = tables.upperSourceCount[upper];
+    if (count > 2) continue;
+    int c = 0;
+    for (int i = 0; i < count; ++i) c += kCommonness.of[tables.upperSources[upper][i]];
+    if (c < bestCommonness) best = int64_t(k), bestCommonness = c;
+  }
+  return best;
 }
 
 int64_t findSingleByte(const CharTables& tables, size_t from, std::string_view text, std::string_view search) {
@@ -37,24 +97,27 @@ int64_t findSingleByte(const CharTables& tables, size_t from, std::string_view t
   auto t = reinterpret_cast<const uint8_t*>(text.data());
   auto s = reinterpret_cast<const uint8_t*>(search.data());
   const size_t m = search.size();
+  const uint8_t* first = t + from;
   const uint8_t* last = t + (text.size() - m);  // the last candidate
-  const uint8_t first = upper[s[0]];
   auto matchesAt = [&](const uint8_t* at) {
-    for (size_t k = 1; k < m; ++k)
+    for (size_t k = 0; k < m; ++k)
       if (upper[at[k]] != upper[s[k]]) return false;
     return true;
   };
-  const int count = tables.upperSourceCount[first];
-  const uint8_t* values = tables.upperSources[first];
-  const uint8_t second = count == 2 ? values[1] : values[0];
-  for (const uint8_t* at = t + from; at <= last; ++at) {
-    if (count > 2) {
-      if (upper[*at] != first) continue;
-    } else if ((at = findEither(at, last + 1, values[0], second)) > last) {
-      return -1;
-    }
-    if (matchesAt(at)) return at - t;
+  if (m == 1 && tables.upperSourceCount[upper[s[0]]] == 1) {  // one byte, one form: a separator
+    auto hit = static_cast<const uint8_t*>(std::memchr(first, s[0], size_t(last + 1 - first)));
+    return hit ? hit - t : -1;
   }
+  int64_t k = anchorOffset(tables, search);
+  if (k < 0) {
+    for (const uint8_t* at = first; at <= last; ++at)
+      if (matchesAt(at)) return at - t;
+    return -1;
+  }
+  const uint8_t* forms = tables.upperSources[upper[s[k]]];
+  const uint8_t other = tables.upperSourceCount[upper[s[k]]] == 2 ? forms[1] : forms[0];
+  for (EitherByte anchor(first + k, last + k + 1, forms[0], other); anchor.next() <= last + k; anchor.skip())
+    if (matchesAt(anchor.next() - k)) return anchor.next() - k - t;
   return -1;
 }
 

@@ -1,6 +1,8 @@
 /* string_storage.h: the shared, reference-counted storage behind every string value.
 ** m_stringData holds a length byte (N, or 255 when N > 255), the N bytes and a zero; the length of
-** the text is always actualLength. A null pointer, and a storage of length 0, are the empty string. */
+** the text is always actualLength, and allocLength the bytes obtained for m_stringData (more than
+** N + 2 in a text being built by appending). A null pointer, and a storage of length 0, are the
+** empty string. */
 
 /* Threads: usageCount changes only through atomic operations (adding relaxed, releasing with
 ** acquire-release ordering), so references to one storage may be taken and dropped on any threads
@@ -39,9 +41,14 @@ inline uint32_t stringLength(const stringStorage* s) {
   return s && s->actualLength > 0 ? uint32_t(s->actualLength) : 0;
 }
 
-/* A new storage of length bytes (length >= 1) owned by the caller: count 1, allocLength
-** length + 2, the length byte and the terminating zero written, the text bytes left to fill.
-** A length the 32-bit fields cannot hold runs out of memory. */
+/* Whether the buffer lies right behind the record, in the record's own block. */
+inline bool bufferFollows(const stringStorage* s) {
+  return s->m_stringData == reinterpret_cast<const uint8_t*>(s + 1);
+}
+
+/* A new storage of length bytes (length >= 1) owned by the caller, record and buffer in one
+** block: count 1, allocLength length + 2, the length byte and the terminating zero written, the
+** text bytes left to fill. A length the 32-bit fields cannot hold runs out of memory. */
 stringStorage* newStringStorage(int32_t length);
 
 /* Hands the storage to one more owner: adds a reference and returns it, or null when it is the
@@ -51,5 +58,12 @@ stringStorage* shareStorage(stringStorage* s);
 /* The text of a followed by that of b, owned by the caller: a itself when b is empty, b itself
 ** when a is empty (each with one more reference), null when both are, otherwise a new storage. */
 stringStorage* concatenate(stringStorage* a, stringStorage* b);
+
+/* The text of a followed by that of b, where the caller hands over its reference to a (null:
+** none): a itself, extended in place, when nobody else holds it and it was made at run time with a
+** buffer of its own; otherwise a new storage with room to grow, a's reference being released. So
+** appending piece after piece to a text only the appender holds costs amortised constant time per
+** byte, and nobody else ever sees a text change. */
+stringStorage* extendString(stringStorage* a, stringStorage* b);
 
 } // namespace velt

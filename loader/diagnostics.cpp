@@ -1,12 +1,17 @@
 /* diagnostics.cpp: the routines compiled code calls for tracing and stack checks.
 ** lineTrace appends one line per call to "trace.log" in the current folder; the file is opened on
-** first use, flushed after every line (a trace survives an abrupt end) and closed at shutdown. */
+** first use, flushed after every line (a trace survives an abrupt end) and closed at shutdown.
+** RuntimeStackCheck, called as every compiled routine starts, raises "stackOverflowException"
+** while a routine still has room to raise it, so deep recursion ends in a language exception. */
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 
 #include "library/string_storage.h"
 #include "loader/shutdown.h"
+#include "objects/exceptions.h"
+#include "objects/objects.h"
 
 namespace {
 
@@ -41,6 +46,32 @@ extern "C" void lineTrace(stringStorage* text) {
   TraceFile::current->write(text);
 }
 
-extern "C" void RuntimeStackCheck() {}
+namespace {
+
+/* The lowest address of the calling thread's stack. */
+uintptr_t stackFloor() {
+  using Limits = VOID(WINAPI*)(PULONG_PTR, PULONG_PTR);
+  static const auto limits = reinterpret_cast<Limits>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetCurrentThreadStackLimits")));
+  if (limits) {
+    ULONG_PTR low = 0, high = 0;
+    limits(&low, &high);
+    return low;
+  }
+  MEMORY_BASIC_INFORMATION region;
+  VirtualQuery(&region, &region, sizeof region);  // the stack's own pages: their allocation is the stack
+  return uintptr_t(region.AllocationBase);
+}
+
+/* What a raise needs below the routine that overflows: the unwinder, and when nobody handles the
+** exception, the message box and the shutdown tasks. */
+constexpr uintptr_t kRoomToRaise = 256 * 1024;
+
+} // namespace
+
+extern "C" void RuntimeStackCheck() {
+  if (uintptr_t(__builtin_frame_address(0)) < stackFloor() + kRoomToRaise)
+    velt::raiseNewException(&stackOverflowExceptionClass);
+}
 
 extern "C" bool getUserCancelled() { return false; }

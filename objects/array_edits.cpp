@@ -1,6 +1,8 @@
 /* array_edits.cpp: appending, inserting and removing elements of one-dimensional language arrays
 ** (see runtime_array.h). The bound moves with every edit; the storage keeps at most bound + 1
 ** elements, and a removed String or object is released after the others have moved. */
+#include <cstring>
+
 #include "objects/array_elements.h"
 
 namespace velt {
@@ -9,27 +11,41 @@ namespace {
 
 bool oneDimensional(const RuntimeArray* a) { return a && a->dimensions == 1; }
 
+/* The rest of the appends: the elements widened to T, the block grown, a gap filled. */
+template <class T>
+[[gnu::noinline]] T* claimSlot(Array& e, int32_t i) {
+  return elementsOf<T>(e).template ClaimSlot<T>(i);
+}
+
+/* The storage never holds more than bound + 1 elements, so the new last slot is at or beyond the
+** count: it is claimed and written, with no fill and no move. The usual append, into the block's
+** room right behind the stored elements, calls nothing else. */
 template <class T>
 void append(RuntimeArray* a, T value) {
   if (!oneDimensional(a)) return;
-  int32_t bound = nextBound(boundOf(a, 0));
-  Array& e = elementsOf<T>(a->topLevel);
-  e.ExtendCount(int64_t(bound) + 1);
-  setBound(a, 0, bound);
+  int32_t bound = nextBound(a->firstBound);
+  T* slot = a->topLevel.ClaimNextSlot<T>(bound);
+  if (!slot) slot = claimSlot<T>(a->topLevel, bound);
   retainElement(value);
-  e.SetElement(bound, value);
+  std::memcpy(slot, &value, sizeof value);
+  a->firstBound = bound;
 }
 
 } // namespace
 
+/* index 0 ... bound + 1: inserting at bound + 1 appends. */
 template <class T>
 bool insertElement(RuntimeArray* a, int32_t index, T value) {
-  if (!oneDimensional(a) || !inBound(index, boundOf(a, 0))) return false;
+  if (!oneDimensional(a) || index < 0 || int64_t(index) > int64_t(boundOf(a, 0)) + 1) return false;
   setBound(a, 0, nextBound(boundOf(a, 0)));
   Array& e = elementsOf<T>(a->topLevel);
-  if (index >= e.GetCount()) e.ExtendCount(int64_t(index) + 1);
   retainElement(value);
-  e.InsertItem(index, value);
+  if (index < e.GetCount()) {
+    e.InsertItem(index, value);
+  } else {  // nothing stored from index on: nothing to move
+    e.ExtendCount(int64_t(index) + 1);
+    e.SetElement(index, value);
+  }
   return true;
 }
 

@@ -23,9 +23,14 @@ inline void releaseElement(ObjectBase* o) { RuntimeUnlockObject(o); }
 inline bool inBound(int32_t index, int32_t bound) { return index >= 0 && index <= bound; }
 
 /* The bound of dimension level; the caller checks 0 <= level < dimensions (bounds holds one
-** 4-byte element per dimension). */
-inline int32_t boundOf(RuntimeArray* a, int32_t level) { return a->bounds.Elements<int32_t>()[level]; }
-inline void setBound(RuntimeArray* a, int32_t level, int32_t bound) { a->bounds.Elements<int32_t>()[level] = bound; }
+** 4-byte element per dimension after the first). */
+inline int32_t boundOf(RuntimeArray* a, int32_t level) {
+  return level == 0 ? a->firstBound : a->bounds.Elements<int32_t>()[level - 1];
+}
+inline void setBound(RuntimeArray* a, int32_t level, int32_t bound) {
+  if (level == 0) a->firstBound = bound;
+  else a->bounds.Elements<int32_t>()[level - 1] = bound;
+}
 /* bound + 1, for a bound that grows; a bound past 2^31 - 1 cannot be stored and runs out of memory. */
 inline int32_t nextBound(int32_t bound) {
   if (bound == INT32_MAX) outOfMemory();

@@ -4,6 +4,8 @@
 #include "objects/runtime_array.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <new>
 
 #include "library/allocator.h"
@@ -155,22 +157,33 @@ VELT_ARRAY_ELEMENT(stringStorage*)
 VELT_ARRAY_ELEMENT(ObjectBase*)
 #undef VELT_ARRAY_ELEMENT
 
+static_assert(offsetof(RuntimeArray, usageCount) == velt::kArrayHoldersOffset, "compiled code counts holders there");
+
+void releaseArrayHolder(RuntimeArray* a, int32_t family) {
+  if (!a || std::atomic_ref<int32_t>(a->usageCount).fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  if (family == 1) dispose<stringStorage*>(a);
+  else if (family == 2) dispose<ObjectBase*>(a);
+  else dispose<int32_t>(a);
+}
+
 } // namespace velt
 
 extern "C" {
 
 RuntimeArray* VELT_CDECL RuntimeCreateArray() {
-  return new (velt::doOSalloclen(sizeof(RuntimeArray))) RuntimeArray{velt::Array(), 0, velt::Array(),
+  return new (velt::doOSalloclen(sizeof(RuntimeArray))) RuntimeArray{1, velt::Array(), 0, 0, velt::Array(),
                                                                       velt::Array(sizeof(ArrayAccess))};
 }
 
 int32_t VELT_CDECL RuntimeArrayCreateAddIndex(RuntimeArray* a, int32_t lo, int32_t hi) {
   if (!a) return 0;
-  a->bounds.AppendItem(int32_t(uint32_t(hi) - uint32_t(lo)));
+  int32_t bound = int32_t(uint32_t(hi) - uint32_t(lo));
+  if (a->dimensions == 0) a->firstBound = bound;
+  else a->bounds.AppendItem(bound);
   return a->dimensions++;
 }
 
-int32_t VELT_CDECL RuntimeUBound(RuntimeArray* a) { return a && a->dimensions > 0 ? velt::boundOf(a, 0) : -1; }
+int32_t VELT_CDECL RuntimeUBound(RuntimeArray* a) { return a && a->dimensions > 0 ? a->firstBound : -1; }
 
 void VELT_CDECL RuntimeRedimIntArrayLevel(RuntimeArray* a, int32_t level, int32_t bound) {
   velt::redim<int32_t>(a, level, bound);

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "abi/array_layout.h"
 #include "library/array.h"
 #include "library/string_storage.h"
 #include "objects/objects.h"
@@ -16,12 +17,15 @@ struct ArrayAccess {
   velt::Array* current;
 };
 
-/* topLevel: the elements of a one-dimensional array, otherwise pointers to the Arrays of the next
-** dimension (and so on down to the last). bounds: the upper bound of each dimension (lower bound
-** 0), as many as there are dimensions. accesses: the stack of accesses in progress. */
+/* usageCount: the holders compiled code counts (abi/array_layout.h). topLevel: the elements of a
+** one-dimensional array, otherwise pointers to the Arrays of the next dimension (and so on down to
+** the last). firstBound: the upper bound of the first dimension (lower bound 0); bounds: those of
+** the others, in order. accesses: the stack of accesses in progress. */
 struct RuntimeArray {
+  int32_t usageCount;
   velt::Array topLevel;
   int32_t dimensions;
+  int32_t firstBound;
   velt::Array bounds;
   velt::Array accesses;
 };
@@ -47,6 +51,10 @@ template <class T>
 bool insertElement(RuntimeArray* a, int32_t index, T value);
 template <class T>
 bool removeElement(RuntimeArray* a, int32_t index);
+
+/* Drops one holder of a (null: nothing) and disposes of it with the last, as compiled code does;
+** family says what its elements are: 0 numbers, 1 Strings, 2 objects. */
+void releaseArrayHolder(RuntimeArray* a, int32_t family);
 
 } // namespace velt
 
@@ -99,7 +107,7 @@ void VELT_CDECL RuntimeSingleArrayAppend(RuntimeArray* a, double value);
 void VELT_CDECL RuntimeDoubleArrayAppend(RuntimeArray* a, double value);
 void VELT_CDECL RuntimeStringArrayAppend(RuntimeArray* a, stringStorage* value);
 void VELT_CDECL RuntimeObjectArrayAppend(RuntimeArray* a, ObjectBase* value);
-/* index 0 ... bound; bound + 1; later elements move up. */
+/* index 0 ... bound + 1 (bound + 1 appends); bound + 1; later elements move up. */
 void VELT_CDECL RuntimeIntArrayInsert(RuntimeArray* a, int32_t index, int32_t value);
 void VELT_CDECL RuntimeSingleArrayInsert(RuntimeArray* a, int32_t index, double value);
 void VELT_CDECL RuntimeDoubleArrayInsert(RuntimeArray* a, int32_t index, double value);
@@ -123,7 +131,8 @@ void VELT_CDECL RuntimeStringArraySort(RuntimeArray* a);
 void VELT_CDECL RuntimeRedimIntArrayLevel(RuntimeArray* a, int32_t level, int32_t bound);
 void VELT_CDECL RuntimeRedimStringArrayLevel(RuntimeArray* a, int32_t level, int32_t bound);
 void VELT_CDECL RuntimeRedimObjectArrayLevel(RuntimeArray* a, int32_t level, int32_t bound);
-/* Frees the array with every inner Array, releasing its strings or objects. */
+/* Frees the array with every inner Array, releasing its strings or objects, whatever its count of
+** holders: compiled code calls them when the last holder lets go. */
 void VELT_CDECL RuntimeDisposeIntArray(RuntimeArray* a);
 void VELT_CDECL RuntimeDisposeStringArray(RuntimeArray* a);
 void VELT_CDECL RuntimeDisposeObjectArray(RuntimeArray* a);

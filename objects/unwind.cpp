@@ -10,6 +10,7 @@
 #include "loader/shutdown.h"
 #include "objects/exception_message.h"
 #include "objects/exceptions.h"
+#include "objects/runtime_array.h"
 #include "objects/runtime_cleanup.h"
 #include "objects/unwind_tables.h"
 #include "platform/memory_access.h"
@@ -41,6 +42,7 @@ uintptr_t takeSlot(uintptr_t address) {
 
 void releaseString(uintptr_t slot) { RuntimeUnlockString(reinterpret_cast<stringStorage*>(takeSlot(slot))); }
 void releaseObject(uintptr_t slot) { RuntimeUnlockObject(reinterpret_cast<ObjectBase*>(takeSlot(slot))); }
+void releaseArray(uintptr_t slot, int32_t family) { releaseArrayHolder(reinterpret_cast<RuntimeArray*>(takeSlot(slot)), family); }
 
 /* Whether p is a live instance. Only the list is read, never p itself. */
 bool isLiveObject(uintptr_t p) {
@@ -86,6 +88,9 @@ bool apply(const Operation& op, Visit& visit) {
     return false;
   case Operation::kReleaseObjectLocal:
     releaseObject(visit.frame + uintptr_t(op.offset));
+    return false;
+  case Operation::kReleaseArrayLocal:
+    releaseArray(visit.frame + uintptr_t(op.offset), op.family);
     return false;
   }
   return false;

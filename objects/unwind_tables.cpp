@@ -59,6 +59,13 @@ bool OperationList::decode(uint8_t code, Operation& op) {
     op = {code == kOpStringLocal ? Operation::kReleaseStringLocal : Operation::kReleaseObjectLocal,
           bigEndian16(operand)};
     return true;
+  case kOpNumberArrayLocal:
+  case kOpStringArrayLocal:
+  case kOpObjectArrayLocal:
+    if (!take(2, operand)) return false;
+    op = {Operation::kReleaseArrayLocal, bigEndian16(operand)};
+    op.family = code - kOpNumberArrayLocal;
+    return true;
   default:
     return false;
   }

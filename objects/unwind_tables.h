@@ -4,23 +4,9 @@
 #pragma once
 #include <cstdint>
 
-namespace velt::unwind {
+#include "abi/unwind_format.h"
 
-/* Call-site marker: EB n 2F, operations, 0. The short jump keeps the bytes from executing. */
-constexpr uint8_t kShortJump = 0xEB;
-constexpr uint8_t kTag = 0x2F;
-constexpr uint8_t kEnd = 0x00;
-/* Operation bytes of a call-site marker. */
-constexpr uint8_t kOpStringArgument = 1;  // + unsigned byte: offset above the call's first argument
-constexpr uint8_t kOpObjectArgument = 2;  // + unsigned byte
-constexpr uint8_t kOpIgnoreHandlers = 7;
-/* Routine trailer: C9 C3 (leave; ret), 2F, operations, 0. */
-constexpr uint8_t kLeave = 0xC9;
-constexpr uint8_t kRet = 0xC3;
-/* Operation bytes of a trailer; operands are big-endian and signed. */
-constexpr uint8_t kOpHandler = 4;      // + 16-bit class index, 32-bit offset to the handler code
-constexpr uint8_t kOpStringLocal = 5;  // + 16-bit frame offset
-constexpr uint8_t kOpObjectLocal = 6;  // + 16-bit frame offset
+namespace velt::unwind {
 
 /* One operation that means something to the unwinder. */
 struct Operation {
@@ -31,16 +17,18 @@ struct Operation {
     kHandler,             // classIndex and handler
     kReleaseStringLocal,  // offset: from the routine's frame pointer
     kReleaseObjectLocal,
+    kReleaseArrayLocal,   // offset, and family: 0 numbers, 1 Strings, 2 objects
   };
   Kind kind;
   int32_t offset = 0;
   int32_t classIndex = 0;
   uintptr_t handler = 0;  // address of the handler's offset field plus the offset
+  int32_t family = 0;
 };
 
 /* The operation list of a marker or a trailer, read one operation at a time. A call-site byte
-** other than 1, 2 and 7 fails an internal check and is skipped; a trailer byte other than 4, 5
-** and 6 is skipped silently. */
+** other than 1, 2 and 7 fails an internal check and is skipped; a trailer byte other than 4, 5,
+** 6 and 8 to 10 is skipped silently. */
 class OperationList {
 public:
   enum Table : uint8_t { kCallSite, kTrailer };

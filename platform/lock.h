@@ -1,6 +1,7 @@
 /* lock.h: the one lock of the runtime, guarding the small-block allocator and the general heap.
 ** It is held only for a free-list, chunk or heap operation, never while an error is reported.
-** Start-up creates it; an allocation made earlier creates it on the spot. */
+** Start-up creates it; an allocation made earlier creates it on the spot. Beside it, one pointer
+** per thread, where the allocator keeps the blocks a thread hands out again without the lock. */
 #pragma once
 
 namespace velt {
@@ -9,5 +10,11 @@ namespace velt {
 void initializeMemoryCriticalSection();
 void enterMemoryCriticalSection();
 void leaveMemoryCriticalSection();
+
+/* The calling thread's allocator pointer, null until the thread sets it. When a thread that set
+** one ends, release(pointer) runs on that thread (not for the thread that ends the process).
+** Setting fails (false) when the system has no slot to give. */
+void* threadAllocatorData();
+bool setThreadAllocatorData(void* data, void (*release)(void*));
 
 } // namespace velt

@@ -80,16 +80,65 @@ TEST(Compile, ReportsEveryErrorWithItsPosition) {
          "  Sub Main()\n"
          "    Dim a(3) As Integer\n"
          "    a(1, 2) = 3\n"
-         "    a = a\n"
+         "    Dim s() As String\n"
+         "    a = s\n"
          "    Raise \"text\"\n"
          "    Dim o As Object\n"
          "    o.Nothing\n"
+         "    Dim b(2) As Integer = F()\n"
          "  End Sub\n"
+         "  Function F() As Integer()\n"
+         "  End Function\n"
          "End Module\n",
        "t.velt:4:5: error: this array has 1 dimension(s), not 2\n"
-         "t.velt:5:5: error: arrays cannot be assigned; use Redim, Append or a loop\n"
-         "t.velt:6:11: error: Raise needs a RuntimeException or a subclass of it\n"
-         "t.velt:8:7: error: 'Object' has no property 'Nothing'\n"},
+         "t.velt:6:9: error: a String() cannot be used as an Integer()\n"
+         "t.velt:7:11: error: Raise needs a RuntimeException or a subclass of it\n"
+         "t.velt:9:7: error: 'Object' has no property 'Nothing'\n"
+         "t.velt:10:9: error: an array with bounds takes no initial value\n"},
+      // Constructors: a base that needs arguments must get them; Super.Constructor belongs in one.
+      {"Class A\n"
+         "  Sub Constructor(n As Integer)\n"
+         "  End Sub\n"
+         "End Class\n"
+         "Class B Inherits A\n"
+         "  Sub Constructor()\n"
+         "  End Sub\n"
+         "  Sub Other()\n"
+         "    Super.Constructor(1)\n"
+         "  End Sub\n"
+         "End Class\n"
+         "Module M\n"
+         "  Sub Main()\n"
+         "    Dim a As New A\n"
+         "  End Sub\n"
+         "End Module\n",
+       "t.velt:6:3: error: this constructor must call Super.Constructor with the arguments of 'A''s constructor\n"
+         "t.velt:9:11: error: Super.Constructor can only be called in a constructor\n"
+         "t.velt:14:14: error: New A needs the arguments of its constructor\n"},
+      // Variants take the other operand's kind; two Variants or a Variant and an array do not mix.
+      {"Module M\n"
+         "  Sub Main()\n"
+         "    Dim v, w As Variant\n"
+         "    Dim n() As Integer\n"
+         "    Trace v + \" \" + Str(v * 2)\n"
+         "    Trace v + w\n"
+         "    Dim x As Integer = v + n\n"
+         "  End Sub\n"
+         "End Module\n",
+       "t.velt:6:13: error: '+' cannot be applied to a Variant and a Variant; convert one of the Variants first\n"
+         "t.velt:7:26: error: '+' cannot be applied to a Variant and an Integer()\n"},
+      // A UTF-8 file: its names and literals must fit the program's code page.
+      {"\xEF\xBB\xBFModule M\n"
+         "  Sub Main()\n"
+         "    Dim caf\xC3\xA9 As String = \"\xE2\x86\x92\"\n"
+         "    Trace CAF\xC3\x89\n"
+         "    Dim \xCE\xA9 As Integer\n"
+         "  End Sub\n"
+         "End Module\n",
+       "t.velt:3:27: error: this string holds a character (U+2192) that the program's code page, Windows-1252, "
+         "cannot hold\n"
+         "t.velt:5:9: error: this name holds a character (U+03A9) that the program's code page, Windows-1252, cannot "
+         "hold\n"},
   };
   for (const Case& c : cases) {
     velt::PayloadBlocks blocks;

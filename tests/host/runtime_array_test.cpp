@@ -109,9 +109,10 @@ TEST(RuntimeArray, AppendInsertRemove) {
     bool inside;
     std::vector<int32_t> after;
   } steps[] = {
-      {'a', 0, 7, true, {42, 7}},        {'i', 0, 1, true, {1, 42, 7}},      {'i', 2, 3, true, {1, 42, 3, 7}},
-      {'i', 4, 9, false, {1, 42, 3, 7}}, {'i', -1, 9, false, {1, 42, 3, 7}}, {'r', 1, 0, true, {1, 3, 7}},
-      {'r', 3, 0, false, {1, 3, 7}},     {'r', INT_MIN, 0, false, {1, 3, 7}}, {'r', 2, 0, true, {1, 3}},
+      {'a', 0, 7, true, {42, 7}},         {'i', 0, 1, true, {1, 42, 7}},        {'i', 2, 3, true, {1, 42, 3, 7}},
+      {'i', 4, 9, true, {1, 42, 3, 7, 9}}, {'i', 6, 9, false, {1, 42, 3, 7, 9}}, {'i', -1, 9, false, {1, 42, 3, 7, 9}},
+      {'r', 4, 0, true, {1, 42, 3, 7}},   {'r', 1, 0, true, {1, 3, 7}},         {'r', 3, 0, false, {1, 3, 7}},
+      {'r', INT_MIN, 0, false, {1, 3, 7}}, {'r', 2, 0, true, {1, 3}},
   };
   for (const Step& s : steps) {
     bool ok = true;

@@ -16,7 +16,7 @@ import tempfile
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(here), "wine"))
-from harness import build_program, check_run, expectations  # noqa: E402
+from harness import build_program, check_run, expectations, source_text  # noqa: E402
 import sound_files  # noqa: E402
 
 state = os.environ["VELT_WINE_STATE"]
@@ -26,7 +26,7 @@ def directives(path):
     """What run_program.py reads, and the sounds, what must be played, and silence."""
     d = expectations(path)
     d.update(sound=[], played=[], silence=False)
-    for line in open(path, encoding="latin-1").read().splitlines():
+    for line in source_text(path).splitlines():
         text = line.strip()
         d["silence"] |= text == "// silence"
         for key in ("sound", "played"):

@@ -193,7 +193,7 @@ TEST_F(BoundsTest, IndexesOutsideTheBoundsRaise) {
   expectRaise(three(address(RuntimeDirectWriteStringArray), word(a), word(19), word(text)), "write String");
   expectRaise(three(address(RuntimeDirectWriteObjectArray), word(a), word(-1), word(object)), "write Object");
   expectRaise(four(address(RuntimeDirectWriteDoubleArray), word(a), word(19), 0, 0x3FF00000), "write Double");
-  expectRaise(three(address(RuntimeIntArrayInsert), word(a), word(19), word(5)), "insert Int");
+  expectRaise(three(address(RuntimeIntArrayInsert), word(a), word(20), word(5)), "insert Int");  // 19 appends
   expectRaise(three(address(RuntimeStringArrayInsert), word(a), word(-1), word(text)), "insert String");
   expectRaise(two(address(RuntimeIntArrayRemove), word(a), word(19)), "remove Int");
   expectRaise(two(address(RuntimeStringArrayRemove), word(a), word(INT32_MIN)), "remove String");

@@ -8,12 +8,18 @@ import subprocess
 RUN_SH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "run.sh")
 
 
+def decode_code_page(data):
+    """Text the program wrote in its code page, Windows-1252 (the five bytes it leaves undefined
+    read as the same code points)."""
+    return "".join(chr(b) if b in (0x81, 0x8D, 0x8F, 0x90, 0x9D) else bytes([b]).decode("cp1252") for b in data)
+
+
 def lines_of(path):
     """The lines of a file the program wrote (CR LF or CR ends a line); none when it is missing."""
     if not os.path.exists(path):
         return []
     with open(path, "rb") as f:
-        return f.read().decode("latin-1").replace("\r\n", "\n").replace("\r", "\n").splitlines()
+        return decode_code_page(f.read()).replace("\r\n", "\n").replace("\r", "\n").splitlines()
 
 
 def check_run(state, program, work, expect, args=(), env=None):
@@ -34,10 +40,20 @@ def check_run(state, program, work, expect, args=(), env=None):
     return problems
 
 
+def source_text(path):
+    """The program's text as veltc reads it: UTF-8 when it is valid UTF-8 (a byte-order mark
+    first is skipped), otherwise bytes of the program's code page."""
+    data = open(path, "rb").read()
+    try:
+        return data.decode("utf-8-sig")
+    except UnicodeDecodeError:
+        return data.decode("cp1252")
+
+
 def expectations(path):
     """What a program's comments say it must show and how it runs (the lines run_program.py lists)."""
     expect = {"trace": [], "message": [], "exit": 0, "same-file": [], "args": [], "env": {}}
-    for line in open(path, encoding="latin-1").read().splitlines():
+    for line in source_text(path).splitlines():
         text = line.strip()
         for key in ("trace", "message", "exit", "same-file", "args", "env"):
             prefix = "// " + key + ":"
