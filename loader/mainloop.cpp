@@ -1,9 +1,10 @@
 /* mainloop.cpp: the event loop: one pass takes a message (waiting when nothing needs polling),
-** dispatches it, applies deferred updates and runs background tasks; the loop ends when the
+** dispatches it, applies deferred updates, idles the movies and runs background tasks; the loop ends when the
 ** system asks to quit, when the application signals it, or when no runtime window is left. */
 #include <windows.h>
 
 #include "loader/tasks.h"
+#include "media/movie_list.h"
 
 uint8_t bShutdown;
 uint8_t bAppLoaded;
@@ -38,6 +39,7 @@ void HandleEvents() {
     DispatchMessageA(&msg);
   }
   applyDeferredUpdates();
+  velt::media::MovieIdle();
   if (!anyRuntimeWindow()) SignalShutdown();
   TriggerBackgroundTasks();
 }
