@@ -1,6 +1,7 @@
 /* mainloop.cpp: the event loop: one pass takes a message (waiting when nothing needs polling),
-** dispatches it, applies deferred updates, idles the movies and runs background tasks; the loop ends when the
-** system asks to quit, when the application signals it, or when no runtime window is left. */
+** dispatches it, applies deferred updates, idles the movies and runs background tasks; the loop
+** ends when the system asks to quit, when the application signals it, or when no runtime window
+** is left. */
 #include <windows.h>
 
 #include "loader/tasks.h"
