@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "media/formats/sound_format.h"
+#include "media/formats/stored_sound.h"
 #include "tests/host/sound_files.h"
 
 using velt::media::SampleCoding;
@@ -174,4 +175,26 @@ TEST(SoundFormats, DamagedFilesAreRefused) {
   EXPECT_TRUE(read(good, f, "x.wav"));  // the file the WAV cases start from is sound
   EXPECT_FALSE(read("abc", f, "short.sd2")) << "SD2 data shorter than one frame";
   EXPECT_FALSE(read(kPcm16, f, "notes.txt")) << "headerless data not named as SD2";
+}
+
+TEST(StoredSounds, EightBitMonoAt22050) {
+  auto stored = [](const std::string& file, std::vector<uint8_t>& out) {
+    std::vector<uint8_t> bytes(file.begin(), file.end());
+    std::string why;
+    return velt::media::storedSoundFromFile(bytes.data(), bytes.size(), "a.wav", out, why);
+  };
+  std::vector<uint8_t> out;
+  // Already in the stored form: unchanged.
+  ASSERT_TRUE(stored(wave(fmtBody(1, 1, 22050, 1, 8), "\x00\x80\xFF\x10"s), out));
+  EXPECT_EQ(out, (std::vector<uint8_t>{0x00, 0x80, 0xFF, 0x10}));
+  // Stereo 16-bit: the channels averaged, rounded to 8 bits.
+  ASSERT_TRUE(stored(wave(fmtBody(1, 2, 22050, 4, 16), le(0x4000, 2) + le(0x2000, 2) + le(0x8000, 2) + le(0x8000, 2)),
+                     out));
+  EXPECT_EQ(out, (std::vector<uint8_t>{128 + 0x30, 0}));
+  // 44,100 Hz: every other sample; 11,025 Hz: one between each two, interpolated.
+  ASSERT_TRUE(stored(wave(fmtBody(1, 1, 44100, 1, 8), "\x10\x20\x30\x40\x50"s), out));
+  EXPECT_EQ(out, (std::vector<uint8_t>{0x10, 0x30, 0x50}));
+  ASSERT_TRUE(stored(wave(fmtBody(1, 1, 11025, 1, 8), "\x10\x20\x30"s), out));
+  EXPECT_EQ(out, (std::vector<uint8_t>{0x10, 0x18, 0x20, 0x28, 0x30}));
+  EXPECT_FALSE(stored("not a sound", out));
 }
