@@ -41,6 +41,9 @@ add_subdirectory(${GTEST_SOURCE} gtest EXCLUDE_FROM_ALL)
 include(GoogleTest)
 set(VELT_HOST_TESTS
   tests/host/encoded_test.cpp
+  tests/host/window_description_test.cpp
+  tests/host/menu_description_test.cpp
+  tests/host/picture_record_test.cpp
   tests/host/relocation_test.cpp
   tests/host/settings_test.cpp
   tests/host/payload_test.cpp

@@ -30,6 +30,13 @@ add_library(velt_runtime STATIC
   platform/threads_win32.cpp
   platform/code_pages_win32.cpp
   objects/message_box.cpp
+  ui/pane.cpp
+  ui/window.cpp
+  ui/graphics.cpp
+  ui/runtime_graphics.cpp
+  ui/runtime_view.cpp
+  ui/menus.cpp
+  ui/pictures.cpp
   media/engine/engine_module.cpp
   media/engine/lifecycle.cpp
   media/engine/memory.cpp
@@ -51,7 +58,7 @@ add_library(velt_runtime STATIC
   loader/movie_resources.cpp
 )
 target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(velt_runtime PUBLIC comctl32 ole32 shell32 shlwapi winmm windowscodecs comdlg32 dsound uuid)
+target_link_libraries(velt_runtime PUBLIC comctl32 ole32 shell32 shlwapi gdi32 winmm windowscodecs comdlg32 dsound uuid)
 
 add_executable(velt WIN32 loader/winmain.cpp loader/velt.rc)
 # The main thread's stack: 16 MB, so that recursion a few hundred thousand levels deep works.
@@ -61,6 +68,8 @@ target_link_libraries(velt velt_runtime)
 
 add_executable(alloc_bench bench/alloc_bench.cpp)
 target_link_libraries(alloc_bench velt_runtime)
+add_executable(window_bench bench/window_bench.cpp)
+target_link_libraries(window_bench velt_runtime)
 add_executable(media_bench bench/media_bench.cpp)
 target_link_libraries(media_bench velt_runtime)
 
@@ -100,3 +109,6 @@ add_executable(velt_target_tests
   tests/target/movie_capture_test.cpp
 )
 target_link_libraries(velt_target_tests velt_runtime gtest_main)
+
+# The UI tests' inspector: prints the window tree of running programs (tests/ui/).
+add_executable(velt_inspector tests/ui/inspector.cpp)

@@ -60,5 +60,16 @@ if(VELT_CLANGXX)
   add_test(NAME fuzz.payload COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run.sh ${CMAKE_BINARY_DIR} 20)
   add_test(NAME fuzz.tokenizer COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run.sh ${CMAKE_BINARY_DIR} 10 tokenizer)
   add_test(NAME fuzz.frontend COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run.sh ${CMAKE_BINARY_DIR} 10 frontend)
+  add_test(NAME fuzz.descriptions COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run.sh ${CMAKE_BINARY_DIR} 10 descriptions)
   add_test(NAME fuzz.media COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run.sh ${CMAKE_BINARY_DIR} 10 media)
 endif()
+
+# The UI tests: programs with windows driven as a person would (tests/ui/run_ui.py).
+file(GLOB ui_programs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/ui/*.velt)
+foreach(program IN LISTS ui_programs)
+  get_filename_component(name ${program} NAME_WE)
+  velt_wine_test(ui.${name} python3 ${CMAKE_SOURCE_DIR}/tests/ui/run_ui.py ${name})
+  # One program at a time takes input on the display: another one's windows would take the focus.
+  set_tests_properties(ui.${name} PROPERTIES RESOURCE_LOCK display)
+endforeach()
+set_tests_properties(lang.window_cycles PROPERTIES RESOURCE_LOCK display)

@@ -153,6 +153,8 @@ struct Method {
   TypeRef result;  // functions only
   Block body;
   std::vector<Handler> handlers;
+  /* "… Handles Menu": handles the menu item of the method's name. */
+  bool menuHandler = false;
   /* Declare Sub/Function Name Lib "library" [Alias "name"] (params) [As T]: no body. */
   bool isDeclare = false;
   std::string library, alias;
@@ -174,6 +176,24 @@ struct Constant {
 
 enum class UnitKind : uint8_t { Module, Class, Interface };
 
+/* "Name = value" in a window or control block: the value as the description stores it (text; a
+** number in decimal, a Boolean as True or False). */
+struct PropertyLine {
+  std::string name, value;
+  Pos pos;
+};
+
+/* "Control Type Name[(index)] … End Control" in a window block. Its handlers make an anonymous
+** subclass of Type: the unit named handlerUnit (empty when it has none). */
+struct ControlDecl {
+  std::string type, name;
+  Pos pos;
+  bool hasIndex = false;
+  int32_t index = 0;
+  std::vector<PropertyLine> properties;
+  std::string handlerUnit;
+};
+
 struct Unit {
   UnitKind kind;
   std::string name;
@@ -183,6 +203,11 @@ struct Unit {
   std::vector<Field> fields;        // module globals or class properties
   std::vector<Constant> constants;
   std::vector<Method> methods;      // interfaces: signatures without bodies
+  /* Window blocks: a class of "Window" (or of the class after Inherits) with a description. */
+  bool isWindow = false;
+  std::vector<PropertyLine> windowProperties;
+  std::vector<ControlDecl> controls;
+  std::string controlOf;  // a control's anonymous subclass: the window block's name
 };
 
 struct SourceFile {
@@ -190,9 +215,29 @@ struct SourceFile {
   std::string text;
 };
 
+/* A menu block: "Menu Name" (the bar), "Menu Name "Title"" (a menu or submenu), "MenuItem Name
+** "Text" [Key "Q"] [Index n] [As Class]" and "Separator". */
+struct MenuDecl {
+  std::string name, text, key, className;
+  Pos pos;
+  bool hasIndex = false;
+  int32_t index = 0;
+  bool isMenu = false;
+  std::vector<MenuDecl> items;
+};
+
+/* "Picture Name" with "File = "x.bmp"" (beside the source file) and "Transparent = 1". */
+struct PictureDecl {
+  std::string name, file, path;  // path: the file as found from the source's folder
+  Pos pos, filePos;
+  int32_t transparent = 0;
+};
+
 struct Project {
   std::vector<SourceFile> files;
+  std::vector<PictureDecl> pictures;
   std::vector<Unit> units;
+  std::vector<MenuDecl> menuBars;  // one at most
 };
 
 } // namespace velt::lang

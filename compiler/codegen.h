@@ -29,6 +29,9 @@ struct Place {
   std::vector<int32_t> indexSlots;  // Element: the evaluated indexes; Assignable: the arguments
   const PropertyInfo* property = nullptr;
   const MethodInfo* method = nullptr;  // Assignable: a built-in method with a writer
+  ClassInfo* implicitWindow = nullptr;  // Global: a window's implicit instance
+  std::string menuItem;                 // Global: a menu item, read by its name
+  int32_t projectObject = 0;            // Global: a picture, read by its project object number
 };
 
 /* The value of a constant expression. */
@@ -260,8 +263,14 @@ private:
   void compileLifecycle(ClassInfo& cls, bool init);
   void compileEntry(uint32_t description);
   void compileThunks();
+  void placeWindowDescriptions();
+  /* EAX = the implicit instance of a window, made from its description first when Nil. */
+  void loadImplicitWindow(uint32_t variable, ClassInfo& window);
   uint32_t classRecord(ClassInfo& cls);
   uint32_t settingsRecord();
+  uint32_t menuBarRecord();
+  uint32_t streamRecord(std::initializer_list<uint32_t> words, const std::string& stream);
+  uint32_t pictureRecord(const PictureDecl& picture);
   uint32_t projectDescription();
   Type resolve(const TypeRef& ref);
 

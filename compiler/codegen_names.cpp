@@ -56,7 +56,9 @@ static Place fieldPlace(const FieldInfo& f, int32_t baseSlot) {
   Place p;
   p.type = f.type;
   if (f.global) {
-    p.kind = Place::Kind::Global, p.dataOffset = f.dataOffset;
+    p.kind = Place::Kind::Global, p.dataOffset = f.dataOffset, p.implicitWindow = f.implicitWindow;
+    p.menuItem = f.menuItem;
+    p.projectObject = f.projectObject;
   } else {
     p.kind = Place::Kind::Field, p.offset = f.offset, p.baseSlot = baseSlot;
   }
@@ -81,6 +83,10 @@ bool CodeGen::place(const Expr& e, Place& out, bool forWrite) {
           return true;
         case NameRef::Kind::Field:
           if (!r.field->global && !needSelf(e.pos)) return false;
+          if (forWrite && (r.field->implicitWindow || !r.field->menuItem.empty() || r.field->projectObject)) {
+            diags_.error(e.pos, "'" + e.text + "' names a window, a menu item or a picture and cannot be assigned");
+            return false;
+          }
           out = fieldPlace(*r.field, kSelfSlot);
           return true;
         case NameRef::Kind::Property:
@@ -264,6 +270,16 @@ void CodeGen::descend(const Place& p, bool write) {
   }
 }
 
+/* The generic accessors of plain Integer, 16-bit and Boolean fields are not runtime routines:
+** compiled code reads and writes those fields itself, at the offset the property names. Bytes: 4,
+** 2 or 1, or 0 for any other accessor. */
+static int32_t directFieldBytes(const std::string& accessor) {
+  if (accessor == "intGetter" || accessor == "intSetter") return 4;
+  if (accessor == "shortGetter" || accessor == "shortSetter") return 2;
+  if (accessor == "boolGetter" || accessor == "boolSetter") return 1;
+  return 0;
+}
+
 Type CodeGen::load(const Place& p) {
   const Type& t = p.type;
   bool isDouble = t.base == Base::Double && !t.isArray(), isSingle = t.base == Base::Single && !t.isArray();
@@ -274,7 +290,21 @@ Type CodeGen::load(const Place& p) {
   };
   switch (p.kind) {
     case Place::Kind::Frame: read(at(EBP, p.offset)); break;
-    case Place::Kind::Global: read(absolute(p.dataOffset)); break;
+    case Place::Kind::Global:
+      if (p.implicitWindow) {
+        loadImplicitWindow(p.dataOffset, *p.implicitWindow);
+      } else if (p.projectObject) {
+        e_.pushImm(uint32_t(p.projectObject));
+        callRoutine("RuntimePictureReference", 4);
+        takeResult(t);
+      } else if (!p.menuItem.empty()) {
+        pushData(literal(p.menuItem));
+        callRoutine("RuntimeMenuReference", 4);
+        takeResult(t);
+      } else {
+        read(absolute(p.dataOffset));
+      }
+      break;
     case Place::Kind::Indirect:
       e_.mov(ECX, at(EBP, p.offset));
       read(at(ECX, 0));
@@ -284,7 +314,18 @@ Type CodeGen::load(const Place& p) {
       read(at(ECX, p.offset));
       break;
     case Place::Kind::Property:
-      e_.pushImm(uint32_t(p.property->param));
+      if (int32_t bytes = directFieldBytes(p.property->getter)) {
+        e_.mov(ECX, at(EBP, p.baseSlot));
+        if (bytes == 4) {
+          e_.mov(EAX, at(ECX, p.property->param));
+        } else {  // movsx eax, word or byte
+          e_.byte(0x0F);
+          e_.memOp(bytes == 2 ? 0xBF : 0xBE, EAX, at(ECX, p.property->param));
+        }
+        break;
+      }
+      if (p.property->textParam.empty()) e_.pushImm(uint32_t(p.property->param));
+      else pushData(literal(p.property->textParam));
       e_.push(at(EBP, p.baseSlot));
       callRoutine(p.property->getter, 8);
       takeResult(t);
@@ -310,6 +351,12 @@ void CodeGen::store(const Place& p) {
   const Type& t = p.type;
   bool isDouble = t.base == Base::Double && !t.isArray(), isSingle = t.base == Base::Single && !t.isArray();
   bool counted = t.isString() || t.isObject();
+  if (int32_t bytes = p.kind == Place::Kind::Property ? directFieldBytes(p.property->setter) : 0) {
+    e_.mov(ECX, at(EBP, p.baseSlot));
+    if (bytes == 2) e_.byte(0x66);
+    e_.memOp(bytes == 1 ? 0x88 : 0x89, EAX, at(ECX, p.property->param));
+    return;
+  }
   if (p.kind == Place::Kind::Property || p.kind == Place::Kind::Element || p.kind == Place::Kind::Assignable) {
     pushValue(t);  // the value is the accessor's last argument
     int32_t valueBytes = isDouble || isSingle ? 8 : 4;

@@ -8,6 +8,12 @@
 
 #include "compiler/declare.h"
 #include "loader/settings.h"
+#include <fstream>
+#include <iterator>
+
+#include "ui/menu_description.h"
+#include "ui/picture_record.h"
+#include "ui/window_description.h"
 
 namespace velt::lang {
 
@@ -64,8 +70,9 @@ std::vector<std::pair<std::string, MethodInfo*>> recordMethods(const ClassInfo& 
     for (auto& im : iface->methods)
       for (MethodInfo* m : cls.vtable)
         if (sameSignature(*m, *im) && !listed(im->name)) methods.push_back({im->name, m});
-  for (auto& m : cls.methods)
-    if (!m->shared && !m->external && !listed(m->name)) methods.push_back({m->name, m.get()});
+  for (auto& m : cls.methods)  // event and menu handlers are listed apart
+    if (!m->shared && !m->external && !m->handles && !m->menuHandler && !listed(m->name))
+      methods.push_back({m->name, m.get()});
   return methods;
 }
 
@@ -103,6 +110,7 @@ Type CodeGen::resolve(const TypeRef& ref) { return resolveType(ref, program_, di
 bool CodeGen::generate(PayloadBlocks& blocks) {
   compileThunks();
   allocateGlobals();
+  placeWindowDescriptions();
   for (auto& cls : program_.classes) {
     if (!cls->unit || cls->kind == ClassKind::Interface) continue;
     for (auto& m : cls->methods)
@@ -145,6 +153,45 @@ void CodeGen::allocateGlobals() {
   for (auto& cls : program_.classes)
     for (auto& f : cls->fields)
       if (f->global) f->dataOffset = w_.allocData(uint32_t(f->type.size()));
+}
+
+/* Each window's description: its property lines, then one record per control with its Name and
+** Index before its own property lines. */
+void CodeGen::placeWindowDescriptions() {
+  for (auto& cls : program_.classes) {
+    if (!cls->unit || !cls->unit->isWindow) continue;
+    WindowDescription d;
+    d.classIndex = program_.classIndex(cls.get());
+    for (const PropertyLine& p : cls->unit->windowProperties) {
+      if (!cls->property(p.name)) diags_.error(p.pos, "'" + p.name + "' is not a property of " + cls->super->name);
+      d.properties.push_back({p.name, p.value});
+    }
+    for (const ControlDecl& c : cls->unit->controls) {
+      ClassInfo* type = program_.find(c.handlerUnit.empty() ? c.type : c.handlerUnit);
+      if (!type) continue;
+      DescribedControl control;
+      control.classIndex = program_.classIndex(type);
+      control.properties.push_back({"Name", c.name});
+      control.properties.push_back({"Index", std::to_string(c.hasIndex ? c.index : kNoControlIndex)});
+      for (const PropertyLine& p : c.properties) control.properties.push_back({p.name, p.value});
+      d.controls.push_back(std::move(control));
+    }
+    std::string bytes = writeWindowDescription(d);
+    cls->windowTemplate = w_.allocData(uint32_t(bytes.size()), 4);
+    w_.data().replace(cls->windowTemplate, bytes.size(), bytes);
+  }
+}
+
+void CodeGen::loadImplicitWindow(uint32_t variable, ClassInfo& window) {
+  Label made;
+  ref(e_.mov(EAX, absolute(variable)));
+  e_.alu(0x85, EAX, EAX);  // test eax, eax
+  e_.jcc(JNE, made);
+  pushData(variable);
+  pushData(window.windowTemplate);
+  callRoutine("RuntimeCreateWindow", 8);
+  ref(e_.mov(EAX, absolute(variable)));
+  e_.place(made);
 }
 
 void CodeGen::compileMethod(MethodInfo& m) {
@@ -232,6 +279,11 @@ void CodeGen::compileEntry(uint32_t description) {
       resetTemps(mark);
     }
   cls_ = nullptr;
+  for (auto& cls : program_.classes)  // the default window: the first the project describes
+    if (cls->kind == ClassKind::Module && !cls->unit && !cls->fields.empty()) {
+      FieldInfo& first = *cls->fields.front();
+      loadImplicitWindow(first.dataOffset, *first.implicitWindow);
+    }
   if (program_.main) {
     e_.callLabel(program_.main->label);
     marker();
@@ -252,7 +304,8 @@ uint32_t CodeGen::classRecord(ClassInfo& cls) {
   bool iface = cls.kind == ClassKind::Interface;
   r.word(0);
   r.word(uint32_t(cls.size));
-  r.dataPointer(literal(cls.name));
+  if (cls.anonymous) r.word(0);
+  else r.dataPointer(literal(cls.name));
   r.word(cls.super ? uint32_t(program_.classIndex(cls.super)) : uint32_t(-1));
   bool lifecycle = cls.needsInit || cls.needsFinal;
   r.word(lifecycle);
@@ -281,8 +334,21 @@ uint32_t CodeGen::classRecord(ClassInfo& cls) {
       r.codePointer(uint32_t(m->label.position));
     }
   }
-  r.word(0);  // event handlers
-  r.word(0);  // menu handlers
+  std::vector<MethodInfo*> handlers, menuHandlers;
+  for (auto& m : cls.methods)
+    if (m->handles) handlers.push_back(m.get());
+    else if (m->menuHandler) menuHandlers.push_back(m.get());
+  r.word(uint32_t(handlers.size()));
+  for (MethodInfo* m : handlers) {
+    r.dataPointer(literal(m->name));
+    r.codePointer(uint32_t(m->label.position));
+    r.word(0);  // a built-in event: found by name
+  }
+  r.word(uint32_t(menuHandlers.size()));
+  for (MethodInfo* m : menuHandlers) {
+    r.dataPointer(literal(m->name));
+    r.codePointer(uint32_t(m->label.position));
+  }
   r.word(uint32_t(cls.vtable.size()));
   for (MethodInfo* m : cls.vtable) r.codePointer(uint32_t(m->label.position));
   return r.place(w_);
@@ -291,10 +357,13 @@ uint32_t CodeGen::classRecord(ClassInfo& cls) {
 uint32_t CodeGen::settingsRecord() {
   Settings settings;
   settings.constants = {"", "", "", "", kUnhandledText};
-  std::string stream = writeSettings(settings);
+  return streamRecord({4, 0}, writeSettings(settings));  // kind 4, an unused list pointer
+}
+
+/* A project object record of the given leading words, then the stream's length and bytes. */
+uint32_t CodeGen::streamRecord(std::initializer_list<uint32_t> words, const std::string& stream) {
   Words r;
-  r.word(4);
-  r.word(0);
+  for (uint32_t word : words) r.word(word);
   r.word(uint32_t(stream.size()));
   uint32_t at = r.place(w_);
   uint32_t bytes = w_.allocData(uint32_t(stream.size()), 1);
@@ -302,15 +371,58 @@ uint32_t CodeGen::settingsRecord() {
   return at;
 }
 
+/* The menu bar's description: one record per menu of the bar, with its items. */
+static DescribedMenuItem menuRecord(const MenuDecl& m, Program& program) {
+  DescribedMenuItem d;
+  d.text = m.text;
+  d.name = m.name;
+  d.index = m.hasIndex ? m.index : INT32_MIN;
+  d.commandKey = m.key;
+  ClassInfo* cls = program.find(m.className.empty() ? "MenuItem" : m.className);
+  d.classIndex = cls ? program.classIndex(cls) : 0;
+  d.hasSubmenu = m.isMenu;
+  for (const MenuDecl& item : m.items) d.items.push_back(menuRecord(item, program));
+  return d;
+}
+
+uint32_t CodeGen::menuBarRecord() {
+  MenuDescription d;
+  for (const MenuDecl& menu : program_.menuBar->items) d.menus.push_back(menuRecord(menu, program_));
+  return streamRecord({2}, writeMenuDescription(d));
+}
+
+/* A picture project object: its transparency and the depth-16 record of its BMP file, in place. */
+uint32_t CodeGen::pictureRecord(const PictureDecl& picture) {
+  std::ifstream in(picture.path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  BitmapFile bmp;
+  std::string why = "it cannot be read";
+  if (!in.is_open() || !readBitmapFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), bmp, why)) {
+    diags_.error(picture.filePos, "the picture file " + picture.file + " cannot be used: " + why);
+    return 0;
+  }
+  std::string record = pictureRecordFromBitmap(bmp);
+  uint32_t at = w_.allocData(uint32_t(8 + record.size()));
+  w_.putData32(at, 1);
+  w_.putData32(at + 4, uint32_t(picture.transparent));
+  w_.data().replace(at + 8, record.size(), record);
+  return at;
+}
+
 uint32_t CodeGen::projectDescription() {
+  std::vector<uint32_t> pictures;  // project objects 1, 2, …: the numbers picture values use
+  for (const PictureDecl& p : program_.pictures) pictures.push_back(pictureRecord(p));
+  uint32_t menuBar = program_.menuBar ? menuBarRecord() : 0;  // first: it may give classes their index
   std::vector<uint32_t> records;
   for (size_t i = 0; i < program_.classTable.size(); ++i) records.push_back(classRecord(*program_.classTable[i]));
   uint32_t settings = settingsRecord();
   Words d;
   d.word(uint32_t(records.size()));
   for (uint32_t record : records) d.dataPointer(record);
-  d.word(1);
+  d.word(uint32_t(pictures.size()) + (menuBar ? 2 : 1));
+  for (uint32_t p : pictures) d.dataPointer(p);
   d.dataPointer(settings);
+  if (menuBar) d.dataPointer(menuBar);
   return d.place(w_);
 }
 

@@ -12,6 +12,27 @@ namespace velt::lang {
 
 namespace {
 
+/* A parameter list of the class library; a class it names that the library lacks is an Object. */
+std::vector<ParamInfo> libraryParams(Program& program, const char* list) {
+  std::vector<ParamInfo> params;
+  classlib::forEachParam(list, [&](const classlib::Param& p) {
+    ParamInfo param;
+    param.name = std::string(p.name);
+    param.type = program.letterType(p.type);
+    if (ClassInfo* c = p.className.empty() ? nullptr : program.find(std::string(p.className))) param.type.cls = c;
+    param.optional = p.optional;
+    if (p.hasDefault) {
+      auto value = std::make_unique<Expr>();
+      value->kind = ExprKind::Int;
+      value->intValue = p.defaultValue;
+      param.defaultValue = value.get();
+      program.libraryDefaults.push_back(std::move(value));
+    }
+    params.push_back(param);
+  });
+  return params;
+}
+
 void addBuiltIns(Program& program) {
   for (const classlib::Class& c : classlib::kClasses) {
     auto cls = std::make_unique<ClassInfo>();
@@ -26,7 +47,7 @@ void addBuiltIns(Program& program) {
 
   auto property = [&](const char* cls, const char* name, const char* type, const char* getter, const char* setter,
                       int32_t param) {
-    program.find(cls)->properties.push_back({name, program.tableType(type), getter, setter, param});
+    program.find(cls)->properties.push_back({name, program.tableType(type), getter, setter, param, {}});
   };
   auto method = [&](const char* cls, const char* name, const char* result, const char* routine, const char* writer,
                     const char* params) {
@@ -37,14 +58,11 @@ void addBuiltIns(Program& program) {
     m->result = program.tableType(result);
     m->routine = routine;
     m->writer = writer;
-    classlib::forEachParam(params, [&](const classlib::Param& p) {
-      ParamInfo param;
-      param.name = std::string(p.name);
-      param.type = program.letterType(p.type);
-      param.optional = p.optional;
-      m->params.push_back(param);
-    });
+    m->params = libraryParams(program, params);
     owner->methods.push_back(std::move(m));
+  };
+  auto event = [&](const char* cls, const char* name, char result, const char* params) {
+    program.find(cls)->events.push_back({name, libraryParams(program, params), program.letterType(result)});
   };
 #define VELT_CLASS(name, super, size, creatable)
 #define VELT_PROPERTY(cls, name, type, getter, setter, param) property(#cls, #name, #type, #getter, #setter, param);
@@ -52,12 +70,14 @@ void addBuiltIns(Program& program) {
 #define VELT_METHOD(cls, name, result, routine, params) method(#cls, #name, #result, #routine, "", params);
 #define VELT_ASSIGNABLE_METHOD(cls, name, type, reader, writer, params) \
   method(#cls, #name, #type, #reader, #writer, params);
+#define VELT_EVENT(cls, name, result, params) event(#cls, #name, #result[0], params);
 #include "abi/classlib.def"
 #undef VELT_CLASS
 #undef VELT_PROPERTY
 #undef VELT_READONLY_PROPERTY
 #undef VELT_METHOD
 #undef VELT_ASSIGNABLE_METHOD
+#undef VELT_EVENT
 }
 
 class Declarer {
@@ -77,6 +97,9 @@ public:
       if (cls->unit) declareMembers(*cls);
     for (auto& cls : program_.classes)
       if (cls->kind == ClassKind::Class) checkInterfaces(*cls);
+    for (auto& cls : program_.classes)
+      if (cls->unit && cls->unit->isWindow) declareControls(*cls);
+    addImplicitWindows();
     findMain();
   }
 
@@ -110,7 +133,13 @@ private:
 
   void linkSupers(ClassInfo& cls) {
     const Unit& unit = *cls.unit;
+    cls.anonymous = !unit.controlOf.empty();
     if (!unit.super.name.empty()) cls.super = classNamed(unit.super, ClassKind::Class, "a class");
+    else if (unit.isWindow) cls.super = program_.find("Window");
+    if (unit.isWindow && cls.super && !cls.super->isA(program_.find("Window")))
+      diags_.error(unit.super.pos, "a window inherits from Window or one of its subclasses");
+    if (cls.anonymous && cls.super && !cls.super->isA(program_.find("Control")))
+      diags_.error(unit.super.pos, "'" + unit.super.name + "' is not a control class");
     for (const TypeRef& ref : unit.interfaces)
       if (ClassInfo* i = classNamed(ref, ClassKind::Interface, "an interface")) cls.interfaces.push_back(i);
     std::set<const ClassInfo*> seen{&cls};
@@ -183,11 +212,24 @@ private:
     }
     MethodInfo* method = info.get();
     cls.methods.push_back(std::move(info));
+    if (m.menuHandler) {
+      method->menuHandler = true;
+      bool fits = cls.kind == ClassKind::Class && !method->shared && method->result.base == Base::Boolean &&
+                  (method->params.empty() || (method->params.size() == 1 && method->params[0].type.base == Base::Integer));
+      if (!fits)
+        diags_.error(m.pos, "a menu handler is a Function of a class returning Boolean, with no parameter or an "
+                            "Integer index");
+      return;
+    }
     if (cls.kind == ClassKind::Interface) {
       method->interfaceSlot = int32_t(cls.methods.size());
       return;
     }
     if (cls.kind != ClassKind::Class || method->shared) return;
+    if (const EventInfo* event = cls.super ? cls.super->event(m.name) : nullptr) {
+      bindHandler(*method, *event);
+      return;
+    }
     if (sameName(m.name, "Constructor") || sameName(m.name, "Destructor")) {
       bool ctor = sameName(m.name, "Constructor");
       if (!ctor && !m.params.empty()) diags_.error(m.pos, "a destructor takes no parameters");
@@ -206,6 +248,22 @@ private:
     cls.vtable.push_back(method);
   }
 
+  /* A method named as an event of a super class handles that event: it must take the event's
+  ** parameters and give its result. */
+  void bindHandler(MethodInfo& method, const EventInfo& event) {
+    method.handles = &event;
+    bool same = method.params.size() == event.params.size() && method.result == event.result;
+    for (size_t i = 0; same && i < event.params.size(); ++i)
+      same = method.params[i].type == event.params[i].type && !method.params[i].byRef;
+    if (same) return;
+    std::string form = "(";
+    for (const ParamInfo& p : event.params) form += (form.size() > 1 ? ", " : "") + p.name + " As " + typeName(p.type);
+    form += ")";
+    if (event.result.base != Base::Void) form += " As " + typeName(event.result);
+    diags_.error(method.decl->pos, "the event '" + event.name + "' is handled by " +
+                                       (event.result.base == Base::Void ? "a Sub " : "a Function ") + event.name + form);
+  }
+
   /* Every interface method needs a method of the same name and parameter types in the class chain. */
   void checkInterfaces(ClassInfo& cls) {
     for (ClassInfo* iface : cls.interfaces)
@@ -222,6 +280,113 @@ private:
       }
   }
 
+  /* Each control of a window must be of a control class; a control that is not an element of a
+  ** control array is a read-only member of its window, named like the control. */
+  void declareControls(ClassInfo& window) {
+    ClassInfo* control = program_.find("Control");
+    for (const ControlDecl& c : window.unit->controls) {
+      ClassInfo* cls = program_.find(c.handlerUnit.empty() ? c.type : c.handlerUnit);
+      if (!cls || !cls->isA(control)) {
+        if (c.handlerUnit.empty()) diags_.error(c.pos, "'" + c.type + "' is not a control class");
+        continue;
+      }
+      program_.classIndex(cls);
+      if (c.hasIndex) continue;
+      if (window.property(c.name) || window.field(c.name) || !window.methodsNamed(c.name).empty()) {
+        diags_.error(c.pos, "'" + c.name + "' is already a member of '" + window.name + "'");
+        continue;
+      }
+      PropertyInfo p{c.name, Type{Base::Object, cls}, "RuntimeControlReference", "", 0, c.name};
+      window.properties.push_back(p);
+    }
+  }
+
+  /* Each window's name, used as a value, is its implicit instance: a global of the program. */
+  void addImplicitWindows() {
+    static const VarDecl kNoDeclaration;
+    ClassInfo* windows = nullptr;
+    for (auto& cls : program_.classes) {
+      if (!cls->unit || !cls->unit->isWindow) continue;
+      if (!windows) {
+        auto holder = std::make_unique<ClassInfo>();
+        holder->name = "(windows)";
+        holder->kind = ClassKind::Module;
+        windows = holder.get();
+        implicitHolder_ = std::move(holder);
+      }
+      auto field = std::make_unique<FieldInfo>();
+      field->name = cls->name;
+      field->type = Type{Base::Object, cls.get()};
+      field->owner = windows;
+      field->global = true;
+      field->decl = &kNoDeclaration;
+      field->implicitWindow = cls.get();
+      windows->fields.push_back(std::move(field));
+    }
+    if (!project_.pictures.empty() || !project_.menuBars.empty()) {
+      if (!windows) {
+        implicitHolder_ = std::make_unique<ClassInfo>();
+        implicitHolder_->name = "(windows)";
+        implicitHolder_->kind = ClassKind::Module;
+        windows = implicitHolder_.get();
+      }
+      addPictures(*windows);
+    }
+    if (!project_.menuBars.empty()) {
+      program_.menuBar = &project_.menuBars.front();
+      for (const MenuDecl& menu : program_.menuBar->items) addMenuItems(*windows, menu.items);
+    }
+    if (implicitHolder_) program_.classes.push_back(std::move(implicitHolder_));
+  }
+
+  /* Pictures are values named like the picture: project objects 1, 2, … in project order. */
+  void addPictures(ClassInfo& holder) {
+    program_.pictures = project_.pictures;
+    static const VarDecl kNoDeclaration;
+    int32_t number = 0;
+    for (const PictureDecl& p : project_.pictures) {
+      ++number;
+      if (program_.find(p.name) || holder.field(p.name)) {
+        diags_.error(p.pos, "'" + p.name + "' is already defined");
+        continue;
+      }
+      auto field = std::make_unique<FieldInfo>();
+      field->name = p.name;
+      field->type = Type{Base::Object, program_.find("Picture")};
+      field->owner = &holder;
+      field->global = true;
+      field->decl = &kNoDeclaration;
+      field->projectObject = number;
+      holder.fields.push_back(std::move(field));
+    }
+  }
+
+  /* Items and submenus are values named like the item; an element of a menu array is not. */
+  void addMenuItems(ClassInfo& holder, const std::vector<MenuDecl>& items) {
+    static const VarDecl kNoDeclaration;
+    ClassInfo* base = program_.find("MenuItem");
+    program_.classIndex(base);
+    for (const MenuDecl& item : items) {
+      if (item.isMenu) addMenuItems(holder, item.items);
+      if (item.name.empty()) continue;
+      ClassInfo* cls = item.className.empty() ? base : program_.find(item.className);
+      if (!cls || !cls->isA(base)) {
+        diags_.error(item.pos, "'" + item.className + "' is not a menu item class");
+        continue;
+      }
+      program_.classIndex(cls);
+      if (item.hasIndex || holder.field(item.name)) continue;
+      auto field = std::make_unique<FieldInfo>();
+      field->name = item.name;
+      field->type = Type{Base::Object, cls};
+      field->owner = &holder;
+      field->global = true;
+      field->decl = &kNoDeclaration;
+      field->menuItem = item.name;
+      holder.fields.push_back(std::move(field));
+    }
+  }
+
   void findMain() {
     for (auto& cls : program_.classes)
       if (cls->kind == ClassKind::Module)
@@ -231,7 +396,9 @@ private:
             else if (!m->params.empty() || m->result.base != Base::Void) diags_.error(m->decl->pos, "Main is a Sub without parameters");
             program_.main = m.get();
           }
-    if (!program_.main && !diags_.failed()) {
+    bool windows = false;
+    for (const Unit& unit : project_.units) windows |= unit.isWindow;
+    if (!program_.main && !diags_.failed() && !windows) {
       Pos at;
       if (!project_.files.empty()) at.line = 1, at.col = 1;
       diags_.error(at, "the project has no Sub Main() in a module");
@@ -242,6 +409,7 @@ private:
   Program& program_;
   Diagnostics& diags_;
   std::set<const ClassInfo*> declared_;
+  std::unique_ptr<ClassInfo> implicitHolder_;
 };
 
 } // namespace

@@ -16,6 +16,9 @@
 #include "abi/unwind_format.h"
 #include "loader/payload.h"
 #include "loader/settings.h"
+#include "ui/menu_description.h"
+#include "ui/picture_record.h"
+#include "ui/window_description.h"
 
 namespace velt {
 
@@ -234,11 +237,80 @@ void dumpSettings(const std::string& data, uint32_t at, uint32_t length, std::os
     out << "      constant " << i << ": " << printable(s.constants[i]) << '\n';
 }
 
+void dumpMenuItems(const std::vector<DescribedMenuItem>& items, const std::string& indent, std::ostream& out) {
+  for (const DescribedMenuItem& i : items) {
+    out << indent << printable(i.text) << " " << i.name;
+    if (i.index != INT32_MIN) out << "(" << i.index << ")";
+    if (!i.commandKey.empty()) out << " key " << printable(i.commandKey) << " (" << menuShortcutText(i.commandKey) << ")";
+    out << ", class " << i.classIndex << (i.type == kMenuEmptySlot ? ", empty slot" : "") << '\n';
+    if (i.hasSubmenu) dumpMenuItems(i.items, indent + "  ", out);
+  }
+}
+
+void dumpMenuBar(const std::string& data, uint32_t at, uint32_t length, std::ostream& out) {
+  MenuDescription d;
+  std::string why;
+  if (at > data.size() || length > data.size() - at ||
+      !readMenuDescription(reinterpret_cast<const uint8_t*>(data.data()) + at, length, INT32_MAX, d, why)) {
+    out << ", damaged: " << why << '\n';
+    return;
+  }
+  out << ", " << d.menus.size() << " menus\n";
+  for (const DescribedMenuItem& m : d.menus) {
+    out << "      menu " << printable(m.text) << (m.type == kMenuPlaceholder ? " (placeholder)" : "") << '\n';
+    dumpMenuItems(m.items, "        ", out);
+  }
+}
+
+void dumpPicture(const std::string& data, uint32_t at, uint32_t transparent, std::ostream& out) {
+  PictureRecord r;
+  std::string why;
+  if (at > data.size() ||
+      !readPictureRecord(reinterpret_cast<const uint8_t*>(data.data()) + at, uint32_t(data.size() - at), r, why))
+    out << ", damaged: " << why;
+  else
+    out << ", depth " << r.depth << ", " << r.width << " x " << r.height << (transparent ? ", white transparent" : "");
+  out << '\n';
+}
+
+/* The window descriptions: what each RuntimeCreateWindow call site pushed last (push imm32). */
+void dumpWindows(const PayloadBlocks& b, const Context& ctx, std::ostream& out) {
+  const std::string& code = b.block[payload::kCode];
+  const std::string& data = b.block[payload::kData];
+  std::set<uint32_t> seen;
+  for (const auto& [site, routine] : ctx.callSites) {
+    if (routine != "RuntimeCreateWindow" || site < 6 || uint8_t(code[site - 6]) != 0x68) continue;
+    uint32_t at = load32(code, site - 5);
+    if (!seen.insert(at).second) continue;
+    out << "window description at data " << hex(at);
+    WindowDescription d;
+    std::string why;
+    if (at >= data.size() ||
+        !readWindowDescription(reinterpret_cast<const uint8_t*>(data.data()) + at, uint32_t(data.size() - at),
+                               INT32_MAX, d, why)) {
+      out << ": damaged: " << why << '\n';
+      continue;
+    }
+    out << ": class " << d.classIndex << '\n';
+    for (const DescribedProperty& p : d.properties) out << "  " << p.name << " = " << printable(p.value) << '\n';
+    for (const DescribedControl& c : d.controls) {
+      out << "  control of class " << c.classIndex << ":";
+      for (const DescribedProperty& p : c.properties) out << " " << p.name << "=" << printable(p.value);
+      out << '\n';
+    }
+    for (const DescribedBinding& bd : d.bindings)
+      out << "  binding " << bd.source << "." << bd.sourcePart << " -> " << bd.target << "." << bd.targetPart
+          << " of class " << bd.bindingClass << '\n';
+  }
+}
+
 void dumpProjectObject(Words& w, size_t number, std::ostream& out) {
   uint32_t kind = w.word();
   std::string more, note;
-  uint32_t length = 0;
+  uint32_t length = 0, transparent = 0;
   if (kind == 4) w.word(), length = w.word();  // the list pointer, unused
+  if (kind == 2) length = w.word();
+  if (kind == 1) transparent = w.word();
   if (kind == 5) {
     more = "of class " + std::to_string(w.word());
     more += " into global data " + hex(w.address(false, note)) + note;
@@ -246,6 +318,8 @@ void dumpProjectObject(Words& w, size_t number, std::ostream& out) {
   if (!w.ok) return;
   out << "    object " << number << ": " << (kind < std::size(kObjectKinds) ? kObjectKinds[kind] : "unknown kind");
   if (kind == 4) return dumpSettings(w.data, w.at, length, out);
+  if (kind == 2) return dumpMenuBar(w.data, w.at, length, out);
+  if (kind == 1) return dumpPicture(w.data, w.at, transparent, out);
   out << (more.empty() ? "" : " ") << more << '\n';
 }
 
@@ -303,8 +377,11 @@ void dumpClassRecord(Words& w, uint32_t index, Context& ctx, std::ostream& out) 
     if (w.ok) ctx.routineNames[code].push_back(name + "." + method);
   });
   countedList(w, "handlers", out, [&](uint32_t, std::ostream& line) {
-    line << w.literal() << ' ';
+    std::string event;
+    line << w.literal(&event) << ' ';
+    uint32_t code = load32(w.data, w.at);
     line << w.codeAddress();
+    if (w.ok) ctx.routineNames[code].push_back(name + "." + event);
     line << " hook " << w.word();
   });
   countedList(w, "menu handlers", out, [&](uint32_t, std::ostream& line) {
@@ -486,6 +563,7 @@ void dumpPayload(const PayloadBlocks& b, std::ostream& out) {
   dumpCodeRelocations(b, ctx, out);
   dumpDataRelocations(b, ctx, out);
   dumpDescription(b, ctx, out);
+  dumpWindows(b, ctx, out);
   dumpRoutines(b, ctx, out);
 }
 

@@ -118,6 +118,13 @@ private:
 
   // top level and members
   void parseUnit();
+  void parseWindow();
+  void parseMenuBar();
+  void parsePicture();
+  void parseMenuEntries(MenuDecl& menu);
+  void parseControl(Unit& window);
+  PropertyLine parsePropertyLine();
+  bool isEndOf(std::string_view word) const;
   void skipReservedBlock(const ReservedBlock& block);
   void memberLine(Unit& unit);
   void member(Unit& unit);

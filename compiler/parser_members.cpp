@@ -12,7 +12,7 @@ struct ReservedBlock {
   std::string_view word, plural;
 };
 constexpr ReservedBlock kReservedBlocks[] = {
-    {"Window", "windows"}, {"Menu", "menus"}, {"FileType", "file types"}, {"Picture", "pictures"}, {"Settings", "settings"},
+    {"FileType", "file types"}, {"Settings", "settings"},
 };
 
 const ReservedBlock* reservedBlock(const Token& token) {
@@ -31,6 +31,15 @@ void Parser::run() {
       if (lineKind() == LineKind::UnitStart) {
         skipping = false;
         parseUnit();
+      } else if (peek().kind == TokKind::Word && sameName(peek().text, "Window") && peek(1).kind == TokKind::Word) {
+        skipping = false;
+        parseWindow();
+      } else if (peek().kind == TokKind::Word && sameName(peek().text, "Picture") && peek(1).kind == TokKind::Word) {
+        skipping = false;
+        parsePicture();
+      } else if (peek().kind == TokKind::Word && sameName(peek().text, "Menu") && peek(1).kind == TokKind::Word) {
+        skipping = false;
+        parseMenuBar();
       } else if (const ReservedBlock* block = reservedBlock(peek())) {
         skipping = false;
         skipReservedBlock(*block);
@@ -53,6 +62,227 @@ void Parser::skipReservedBlock(const ReservedBlock& block) {
     consumeLine();
     if (isEnd) return;
   }
+}
+
+bool Parser::isEndOf(std::string_view word) const {
+  return isKw(Kw::End) && peek(1).kind == TokKind::Word && sameName(peek(1).text, word);
+}
+
+/* Name = literal: a string, a number (with an optional minus), True or False. */
+PropertyLine Parser::parsePropertyLine() {
+  PropertyLine line;
+  line.pos = peek().pos;
+  line.name = expectName("expected a property name");
+  expectSym("=", "expected '=' after the property name");
+  bool negative = acceptSym("-");
+  const Token& value = take();
+  if (value.kind == TokKind::String && !negative) line.value = value.text;
+  else if (value.kind == TokKind::Int) line.value = std::to_string(negative ? -value.intValue : value.intValue);
+  else if (value.kind == TokKind::Keyword && (value.keyword == Kw::True || value.keyword == Kw::False) && !negative)
+    line.value = value.keyword == Kw::True ? "True" : "False";
+  else fail(value.pos, "a property's value is a string, a whole number, True or False");
+  endOfLine();
+  return line;
+}
+
+/* Window Name [Inherits Class]: property lines, Control blocks and the members of a class. */
+void Parser::parseWindow() {
+  Unit unit;
+  unit.kind = UnitKind::Class;
+  unit.isWindow = true;
+  unit.pos = peek().pos;
+  FrameScope frame(*this, FrameKind::Class, unit.pos, "Window");
+  guarded([&] {
+    take();
+    unit.name = expectName("expected a name after 'Window'");
+    frame.relabel("Window " + unit.name);
+    if (isWord("Inherits")) {
+      take();
+      unit.super = parseTypeName();
+    }
+    endOfLine();
+  });
+  consumeLine();
+  for (;;) {
+    if (!nextLine()) {
+      diags_.error(unit.pos, "'Window " + unit.name + "' is not closed: expected 'End Window'");
+      break;
+    }
+    if (isEndOf("Window")) {
+      consumeLine();
+      break;
+    }
+    if (lineKind() == LineKind::UnitStart) {
+      diags_.error(unit.pos, "'Window " + unit.name + "' is not closed: expected 'End Window'");
+      break;
+    }
+    if (peek().kind == TokKind::Word && sameName(peek().text, "Control") && peek(1).kind == TokKind::Word) {
+      parseControl(unit);
+    } else if (peek().kind == TokKind::Word && isSym("=", 1)) {
+      guarded([&] { unit.windowProperties.push_back(parsePropertyLine()); });
+      consumeLine();
+    } else {
+      memberLine(unit);
+    }
+  }
+  project_.units.push_back(std::move(unit));
+}
+
+/* Menu Name: the menu bar, holding menus up to End Menu. */
+void Parser::parseMenuBar() {
+  MenuDecl bar;
+  bar.pos = peek().pos;
+  bar.isMenu = true;
+  guarded([&] {
+    take();
+    bar.name = expectName("expected a name after 'Menu'");
+    endOfLine();
+  });
+  consumeLine();
+  parseMenuEntries(bar);
+  if (!project_.menuBars.empty()) diags_.error(bar.pos, "a project has one menu bar");
+  project_.menuBars.push_back(std::move(bar));
+}
+
+/* Picture Name: File = "name.bmp" (found beside the source file), Transparent = 0 or 1. */
+void Parser::parsePicture() {
+  PictureDecl picture;
+  picture.pos = peek().pos;
+  guarded([&] {
+    take();
+    picture.name = expectName("expected a name after 'Picture'");
+    endOfLine();
+  });
+  consumeLine();
+  for (;;) {
+    if (!nextLine() || lineKind() == LineKind::UnitStart) {
+      diags_.error(picture.pos, "'Picture " + picture.name + "' is not closed: expected 'End Picture'");
+      break;
+    }
+    if (isEndOf("Picture")) {
+      consumeLine();
+      break;
+    }
+    guarded([&] {
+      PropertyLine line = parsePropertyLine();
+      if (sameName(line.name, "File")) picture.file = line.value, picture.filePos = line.pos;
+      else if (sameName(line.name, "Transparent")) picture.transparent = line.value == "1" || line.value == "True";
+      else fail(line.pos, "a picture has the properties File and Transparent");
+    });
+    consumeLine();
+  }
+  if (picture.file.empty()) {
+    diags_.error(picture.pos, "'Picture " + picture.name + "' needs File = \"name.bmp\"");
+    return;
+  }
+  const std::string& source = project_.files[picture.pos.file].path;
+  size_t slash = source.find_last_of("/\\");
+  picture.path = slash == std::string::npos ? picture.file : source.substr(0, slash + 1) + picture.file;
+  project_.pictures.push_back(std::move(picture));
+}
+
+/* The entries of a menu up to its End Menu: menus (nested), items and separators. */
+void Parser::parseMenuEntries(MenuDecl& menu) {
+  Nesting nesting(*this);
+  nesting.add(menu.pos);
+  for (;;) {
+    if (!nextLine() || lineKind() == LineKind::UnitStart) {
+      diags_.error(menu.pos, "'Menu " + menu.name + "' is not closed: expected 'End Menu'");
+      return;
+    }
+    if (isEndOf("Menu")) {
+      consumeLine();
+      return;
+    }
+    MenuDecl entry;
+    entry.pos = peek().pos;
+    bool ok = guarded([&] {
+      if (isWord("Separator")) {
+        take();
+        entry.name = "", entry.text = "-";
+        endOfLine();
+        return;
+      }
+      entry.isMenu = isWord("Menu");
+      if (!entry.isMenu && !isWord("MenuItem")) fail(peek().pos, "expected Menu, MenuItem or Separator");
+      take();
+      entry.name = expectName("expected the item's name");
+      entry.text = expectString("expected the item's text as a string");
+      for (;;) {
+        if (isWord("Key")) {
+          take();
+          entry.key = expectString("expected the shortcut key as a string after 'Key'");
+        } else if (isWord("Index")) {
+          take();
+          const Token& index = take();
+          if (index.kind != TokKind::Int) fail(index.pos, "expected the element's index after 'Index'");
+          entry.hasIndex = true;
+          entry.index = int32_t(index.intValue);
+        } else if (acceptKw(Kw::As)) {
+          entry.className = expectName("expected the item's class after 'As'");
+        } else {
+          break;
+        }
+      }
+      endOfLine();
+    });
+    consumeLine();
+    if (ok && entry.isMenu) parseMenuEntries(entry);
+    if (ok) menu.items.push_back(std::move(entry));
+  }
+}
+
+/* Control Type Name[(index)]: property lines and event handlers, up to End Control. */
+void Parser::parseControl(Unit& window) {
+  ControlDecl control;
+  control.pos = peek().pos;
+  Unit handlers;
+  handlers.kind = UnitKind::Class;
+  guarded([&] {
+    take();
+    control.type = expectName("expected the control's class after 'Control'");
+    control.name = expectName("expected the control's name after its class");
+    if (acceptSym("(")) {
+      const Token& index = take();
+      if (index.kind != TokKind::Int) fail(index.pos, "expected the element's index");
+      control.hasIndex = true;
+      control.index = int32_t(index.intValue);
+      expectSym(")", "expected ')' after the index");
+    }
+    endOfLine();
+  });
+  consumeLine();
+  FrameScope frame(*this, FrameKind::Class, control.pos, "Control " + control.name);
+  for (;;) {
+    if (!nextLine()) {
+      diags_.error(control.pos, "'Control " + control.name + "' is not closed: expected 'End Control'");
+      break;
+    }
+    if (isEndOf("Control")) {
+      consumeLine();
+      break;
+    }
+    if (isEndOf("Window") || lineKind() == LineKind::UnitStart) {
+      diags_.error(control.pos, "'Control " + control.name + "' is not closed: expected 'End Control'");
+      break;
+    }
+    if (peek().kind == TokKind::Word && isSym("=", 1)) {
+      guarded([&] { control.properties.push_back(parsePropertyLine()); });
+      consumeLine();
+    } else {
+      memberLine(handlers);
+    }
+  }
+  if (!handlers.methods.empty() || !handlers.fields.empty() || !handlers.constants.empty()) {
+    handlers.name = window.name + "." + control.name + (control.hasIndex ? "(" + std::to_string(control.index) + ")" : "");
+    handlers.pos = control.pos;
+    handlers.super.name = control.type;
+    handlers.super.pos = control.pos;
+    handlers.controlOf = window.name;
+    control.handlerUnit = handlers.name;
+    project_.units.push_back(std::move(handlers));
+  }
+  window.controls.push_back(std::move(control));
 }
 
 void Parser::parseUnit() {
@@ -194,6 +424,12 @@ void Parser::parseMethodHeader(Method& method) {
     method.result = parseType();
   } else if (isKw(Kw::As)) {
     fail(peek().pos, "a Sub has no result type; use a Function");
+  }
+  if (isWord("Handles")) {
+    take();
+    if (!isWord("Menu")) fail(peek().pos, "expected 'Menu' after 'Handles'");
+    take();
+    method.menuHandler = true;
   }
   endOfLine();
 }

@@ -46,8 +46,15 @@ std::vector<MethodInfo*> ClassInfo::methodsNamed(const std::string& n) {
   std::vector<MethodInfo*> found;
   for (ClassInfo* c = this; c && found.empty(); c = c->super)
     for (auto& m : c->methods)
-      if (sameName(m->name, n)) found.push_back(m.get());
+      if (!m->handles && !m->menuHandler && sameName(m->name, n)) found.push_back(m.get());
   return found;
+}
+
+const EventInfo* ClassInfo::event(const std::string& n) const {
+  for (const ClassInfo* c = this; c; c = c->super)
+    for (const EventInfo& e : c->events)
+      if (sameName(e.name, n)) return &e;
+  return nullptr;
 }
 
 ConstInfo* ClassInfo::constant(const std::string& n) {

@@ -52,6 +52,14 @@ struct ParamInfo {
   const Expr* defaultValue = nullptr;
 };
 
+/* An event a built-in class raises (abi/classlib.def); a program class handles it with a method
+** of the same name and parameters. */
+struct EventInfo {
+  std::string name;
+  std::vector<ParamInfo> params;
+  Type result;  // Void, or Boolean: true means "handled"
+};
+
 struct MethodInfo {
   std::string name;
   ClassInfo* owner = nullptr;
@@ -66,6 +74,10 @@ struct MethodInfo {
   std::string routine;
   std::string writer;  // a built-in method the program may assign to: the routine that assigns
   bool external = false;  // Declare: a library routine ("!" reference)
+  /* An event handler: listed in the class record's handlers, never called as a method. */
+  const EventInfo* handles = nullptr;
+  /* A menu handler: listed in the class record's menu handlers, never called as a method. */
+  bool menuHandler = false;
 };
 
 /* A field of an application class, a module global or a Shared field (kept in the data block). */
@@ -77,6 +89,12 @@ struct FieldInfo {
   int32_t offset = 0;    // instance byte offset
   uint32_t dataOffset = 0;
   const VarDecl* decl = nullptr;
+  /* The implicit instance of a window class: made from its description when read while Nil. */
+  ClassInfo* implicitWindow = nullptr;
+  /* A menu item of the menu bar, named by its item name: read through the runtime, never written. */
+  std::string menuItem;
+  /* A picture of the project: its project object number (from 1). */
+  int32_t projectObject = 0;
 };
 
 /* A property of a built-in class, read and written through accessor routines. */
@@ -85,6 +103,7 @@ struct PropertyInfo {
   Type type;
   std::string getter, setter;  // setter empty when read-only
   int32_t param = 0;
+  std::string textParam;  // when set, the getter's parameter is this text instead (a control's name)
 };
 
 struct ConstInfo {
@@ -108,6 +127,7 @@ struct ClassInfo {
   std::vector<std::unique_ptr<FieldInfo>> fields;
   std::vector<std::unique_ptr<MethodInfo>> methods;
   std::vector<PropertyInfo> properties;
+  std::vector<EventInfo> events;  // built-in classes: the events they declare
   std::vector<std::unique_ptr<ConstInfo>> constants;
   std::vector<MethodInfo*> vtable;
   MethodInfo* destructor = nullptr;
@@ -115,6 +135,8 @@ struct ClassInfo {
   ** then the fields released), class by class along the chain. */
   x86::Label initRoutine, finalRoutine;
   bool needsInit = false, needsFinal = false;
+  bool anonymous = false;         // a control's subclass with its handlers: its record has no name
+  uint32_t windowTemplate = 0;    // window classes: data offset of the description
 
   bool isA(const ClassInfo* other) const;
   /* Lookups walk the super classes; names compare without regard to case. */
@@ -122,6 +144,8 @@ struct ClassInfo {
   const PropertyInfo* property(const std::string& n) const;
   std::vector<MethodInfo*> methodsNamed(const std::string& n);
   ConstInfo* constant(const std::string& n);
+  /* The event of that name declared by this class or the nearest super class declaring one. */
+  const EventInfo* event(const std::string& n) const;
 };
 
 struct Program {
@@ -129,6 +153,9 @@ struct Program {
   std::map<std::string, ClassInfo*> byName;         // folded names
   std::vector<ClassInfo*> classTable;               // payload class-table order
   MethodInfo* main = nullptr;                       // the module method "Main", if any
+  const MenuDecl* menuBar = nullptr;                // the project's menu bar, if any
+  std::vector<PictureDecl> pictures;                // the project's pictures, in project order
+  std::vector<std::unique_ptr<Expr>> libraryDefaults;  // default values of built-in parameters
 
   ClassInfo* find(const std::string& name) const;
   /* A type written as one letter in the built-in tables: I Integer, D Double, S String,

@@ -18,3 +18,15 @@ void RuntimeUnlockString(stringStorage* s);
 stringStorage* RuntimeAddString(stringStorage* lss, stringStorage* rss);
 
 } // extern "C"
+
+namespace velt {
+
+/* Makes field hold value: value gains a reference first, then the old content loses one, so
+** assigning a field its own content is safe. */
+inline void replaceString(stringStorage*& field, stringStorage* value) {
+  RuntimeLockString(value);
+  RuntimeUnlockString(field);
+  field = value;
+}
+
+} // namespace velt

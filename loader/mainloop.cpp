@@ -1,11 +1,13 @@
-/* mainloop.cpp: the event loop: one pass takes a message (waiting when nothing needs polling),
-** dispatches it, applies deferred updates, idles the movies and runs background tasks; the loop
-** ends when the system asks to quit, when the application signals it, or when no runtime window
-** is left. */
+/* mainloop.cpp: the event loop: one pass brings windows to their wanted places, takes a message
+** (waiting when nothing needs polling), passes it through the keyboard filter, dispatches it,
+** applies deferred updates, idles the movies and runs background tasks; the loop ends when the
+** system asks to quit, when the application signals it, or when no runtime window is left. */
 #include <windows.h>
 
 #include "loader/tasks.h"
 #include "media/movie_list.h"
+#include "ui/runtime_view.h"
+#include "ui/window.h"
 
 uint8_t bShutdown;
 uint8_t bAppLoaded;
@@ -14,9 +16,7 @@ void SignalShutdown() { bShutdown = 1; }
 
 namespace {
 
-/* Runtime windows are counted by the window layer; this runtime has none of its own yet, so the
-** application ends after the first pass unless a window layer registers windows. */
-bool anyRuntimeWindow() { return false; }
+bool anyRuntimeWindow() { return velt::ui::AnyRuntimeWindow(); }
 
 /* Polling is needed while something must run without a message arriving, and when no window is
 ** left: then nothing would ever send a message, and the pass must go on to end the loop. */
@@ -24,6 +24,8 @@ bool mustPoll() { return HasBackgroundTask() || !anyRuntimeWindow(); }
 
 /* Takes the next message into msg; false when there is none to dispatch. */
 bool nextMessage(MSG& msg) {
+  velt::ui::Window::AboutToYield();
+  velt::ui::Pane::AboutToYield();
   if (mustPoll()) return PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
   BOOL got = GetMessageA(&msg, nullptr, 0, 0);
   if (got == 0) SignalShutdown();  // the quit message
@@ -35,7 +37,7 @@ bool nextMessage(MSG& msg) {
 void HandleEvents() {
   bAppLoaded = 1;
   MSG msg;
-  if (nextMessage(msg)) {
+  if (nextMessage(msg) && !velt::ui::Win32MessageFilter(msg)) {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }

@@ -20,6 +20,10 @@
 #include "media/sound_object.h"
 #include "objects/objects.h"
 #include "platform/msgbox.h"
+#include "ui/menus.h"
+#include "ui/pictures.h"
+#include "ui/runtime_view.h"
+#include "ui/ui_hooks.h"
 
 uint32_t gStartTime;
 
@@ -42,6 +46,8 @@ bool buildApplication(uint32_t description, std::string& error) {
   velt::LinkImage image = velt::programImage();
   velt::ProjectObjectHandlers handlers;
   handlers.settings = readProgramSettings;
+  handlers.menuBar = velt::ui::LoadMenuBar;
+  handlers.picture = velt::ui::NewAppPicture;
   handlers.movie = [](int32_t fileResource) { return NewMovieObject(nullptr, fileResource); };
   handlers.sound = NewSoundObject;
   return velt::buildClassTable(image, description, error) &&
@@ -56,8 +62,17 @@ extern "C" void RuntimeInit(const uint32_t* projectDescription) {
   gStartTime = TickCount();
   OleInitialize(nullptr);
   CreateApplicationClass();
+  velt::ui::CreateWindowClasses();
+  velt::ui::CreateMenuClasses();
+  velt::ui::CreatePictureClass();
   CreateMediaClasses();
   velt::media::gFindQTFileResource = FindQTFileResource;
+  velt::ui::gSignalShutdown = SignalShutdown;
+  velt::LinkImage image = velt::programImage();
+  velt::ui::gProgramData = image.data;
+  velt::ui::gProgramDataSize = image.dataSize;
+  velt::ui::gModalEventPump = ModalEvents;
+  velt::ui::gRefuseProgram = [](const std::string& text) { refuse(text); };
   std::string error;
   if (!ApplyDeferredCodeRelocation(error)) refuse(error);
   if (!buildApplication(uint32_t(uintptr_t(projectDescription)), error)) refuse(error);
@@ -70,6 +85,8 @@ extern "C" void RuntimeInit(const uint32_t* projectDescription) {
 
 extern "C" int32_t RuntimeRun() {
   mainloop();
+  velt::ui::FireCloseEvents();
+  velt::ui::ClearMenuBar();
   Win32ShutdownSound();
   OleUninitialize();
   DisconnectQuicktime();

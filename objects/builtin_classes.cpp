@@ -1,6 +1,8 @@
 /* builtin_classes.cpp: the built-in class descriptors of the object model: "Object", the nil class,
 ** the application class with its events, the exception classes and "Variant"; CreateApplicationClass
 ** fills and registers them once. Every built-in descriptor is marked external. */
+#include "abi/classlib.h"
+#include "objects/class_library.h"
 #include "objects/objects.h"
 #include "objects/variant.h"
 #include "objects/date_class.h"
@@ -20,16 +22,10 @@ ObjectDefinition stackOverflowExceptionClass;
 ObjectDefinition endExceptionClass;
 ObjectDefinition variantClass;
 
-ObjectHookTemplate ApplicationHooks[kApplicationHookCount] = {
-    {0, "Open", "", "", 0, nullptr},
-    {0, "Close", "", "", 0, nullptr},
-    {0, "EnableMenuItems", "", "", 0, nullptr},
-    {0, "NewDocument", "", "", 0, nullptr},
-    {0, "OpenDocument", "item As FolderItem", "", 0, nullptr},
-    {0, "HandleAppleEvent", "event As AppleEvent, eventClass As String, eventID As String", "Boolean", 0, nullptr},
-    {0, "Activate", "", "", 0, nullptr},
-    {0, "Deactivate", "", "", 0, nullptr},
-};
+/* Built from the class library's "Application" events, whose order the enum follows. */
+ObjectHookTemplate ApplicationHooks[kApplicationHookCount];
+static_assert(velt::classlib::eventCount("Application") == kApplicationHookCount,
+              "abi/classlib.def lists the application's events in the order of ApplicationHook");
 
 namespace {
 
@@ -64,6 +60,7 @@ void CreateApplicationClass() {
 
   fill(applicationClass, "Application", kApplicationObjectSize, nullptr, false);
   applicationClass.destructor = ApplicationDestructor;
+  LibraryEventTemplates("Application", ApplicationHooks, kApplicationHookCount);
   FillHooks(&applicationClass, ApplicationHooks, kApplicationHookCount);
   FillClassLibrary(&applicationClass);
 

@@ -1,5 +1,6 @@
-/* class_library.cpp: property and method records from abi/classlib.def (see class_library.h).
-** The routines' addresses come from class_library_routines.cpp, in the same member order. */
+/* class_library.cpp: property, method and event records from abi/classlib.def (see
+** class_library.h). The routines' addresses come from class_library_routines.cpp, in the same
+** member order. */
 #include "objects/class_library.h"
 
 #include <deque>
@@ -43,6 +44,7 @@ TypeDescriptor* typeOf(char letter) {
     case 'D': return &doubleType;
     case 'S': return &stringType;
     case 'B': return &booleanType;
+    case 'C': return &colourType;
     case 'V': return &variantClass;
     case 'O': return &objectClass;
     default: return nullptr;
@@ -64,6 +66,7 @@ std::string typeWord(std::string_view text) {
     case 'D': return "Double";
     case 'S': return "String";
     case 'B': return "Boolean";
+    case 'C': return "Color";
     case 'V': return "Variant";
     default: return "Object";
   }
@@ -101,7 +104,39 @@ PropertyMethod methodRecord(const Member& m, const LibraryRoutines& r) {
   return record;
 }
 
+/* "name As Type, …" from a parameter list of the class library. */
+const char* declarationText(std::string_view params) {
+  std::string text;
+  velt::classlib::forEachParam(params, [&](const velt::classlib::Param& p) {
+    if (!text.empty()) text += ", ";
+    text += std::string(p.name) + " As " + (p.className.empty() ? typeWord(std::string_view(&p.type, 1)) : std::string(p.className));
+  });
+  return gTexts.emplace_back(text).c_str();
+}
+
+std::deque<std::vector<ObjectHookTemplate>> gEventTemplates;  // FillHooks keeps pointers into them
+
 } // namespace
+
+int32_t LibraryEventTemplates(const char* cls, ObjectHookTemplate* out, int32_t capacity) {
+  int32_t n = 0;
+  for (const velt::classlib::Event& e : velt::classlib::kEvents) {
+    if (e.cls != cls) continue;
+    if (n < capacity) {
+      const char* result = e.result == 'v' ? "" : gTexts.emplace_back(typeWord(std::string_view(&e.result, 1))).c_str();
+      out[n] = {0, gTexts.emplace_back(e.name).c_str(), declarationText(e.params), result, 0, nullptr};
+    }
+    ++n;
+  }
+  return n;
+}
+
+ObjectHook* findEvent(const ObjectDefinition* cls, std::string_view name) {
+  for (const ObjectDefinition* c = cls; c; c = c->super)
+    for (ObjectHook* h = c->hooks; h; h = h->next)
+      if (velt::textOf(h->name) == name) return h;
+  return nullptr;
+}
 
 void FillClassLibrary(ObjectDefinition* cls) {
   std::string_view name = cls->className.CString();
@@ -115,6 +150,11 @@ void FillClassLibrary(ObjectDefinition* cls) {
     else addProperty(m, kMemberRoutines[i], tail);
   }
   if (!methods.empty()) FillMethods(cls, methods.data(), int32_t(methods.size()));
+  int32_t events = LibraryEventTemplates(cls->className.CString(), nullptr, 0);
+  if (events == 0 || cls->hooks) return;
+  std::vector<ObjectHookTemplate>& templates = gEventTemplates.emplace_back(size_t(events));
+  LibraryEventTemplates(cls->className.CString(), templates.data(), events);
+  FillHooks(cls, templates.data(), events);
 }
 
 void DefineLibraryClass(ObjectDefinition* cls, const char* name) {

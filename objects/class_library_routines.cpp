@@ -1,8 +1,8 @@
 /* class_library_routines.cpp: the addresses of the routines behind the class library's members,
 ** in the order abi/classlib.def lists properties and methods. Each routine is declared here only by
 ** name (nothing else is included, so no other declaration meets it): the records need its address,
-** and every caller uses it with its own signature. Native builds hold no media layer; its routines
-** are weak there and come out null. */
+** and every caller uses it with its own signature. Native builds hold no window layer and no media
+** layer: their routines are weak there and come out null. */
 #include "objects/class_library.h"
 
 #if defined(_WIN32)
@@ -10,7 +10,6 @@
 #else
 #define VELT_LIBRARY_ROUTINE __attribute__((weak))
 #endif
-
 #define VELT_CLASS(name, super, size, creatable)
 #define VELT_PROPERTY(cls, name, type, getter, setter, param) \
   extern "C" VELT_LIBRARY_ROUTINE void getter(); extern "C" VELT_LIBRARY_ROUTINE void setter();
@@ -18,6 +17,7 @@
 #define VELT_METHOD(cls, name, result, routine, params) extern "C" VELT_LIBRARY_ROUTINE void routine();
 #define VELT_ASSIGNABLE_METHOD(cls, name, type, reader, writer, params) \
   extern "C" VELT_LIBRARY_ROUTINE void reader(); extern "C" VELT_LIBRARY_ROUTINE void writer();
+#define VELT_EVENT(cls, name, result, params)
 #include "abi/classlib.def"
 #undef VELT_CLASS
 #undef VELT_PROPERTY
@@ -37,4 +37,5 @@ const LibraryRoutines kMemberRoutines[] = {
 #undef VELT_READONLY_PROPERTY
 #undef VELT_METHOD
 #undef VELT_ASSIGNABLE_METHOD
+#undef VELT_EVENT
 };

@@ -18,7 +18,10 @@ namespace velt {
 namespace {
 
 enum : uint32_t { kOwnClass = 0, kClassReference = 1 };
-enum : uint32_t { kMovieObject = 3, kSettingsObject = 4, kInstanceObject = 5, kSoundObject = 6, kLastObjectKind = 10 };
+enum : uint32_t {
+  kPictureObject = 1, kMenuBarObject = 2, kMovieObject = 3, kSettingsObject = 4, kInstanceObject = 5, kSoundObject = 6,
+  kLastObjectKind = 10
+};
 
 /* The count bytes at address, or null unless they all lie inside the data block. */
 uint8_t* dataAt(const LinkImage& image, uint32_t address, uint64_t count) {
@@ -54,6 +57,12 @@ public:
     if (!word(n) || int32_t(n) < 0 || !dataAt(image_, at_, uint64_t(n) * entryWords * 4)) return false;
     out = int32_t(n);
     return true;
+  }
+  /* What is left of the data block from the reader on. */
+  uint8_t* rest(uint32_t& available) {
+    uint8_t* p = dataAt(image_, at_, 0);
+    available = p ? uint32_t(image_.dataSize - (at_ - image_.dataBase)) : 0;
+    return p;
   }
   /* The next count bytes, in place; the reader moves past them. */
   uint8_t* bytes(uint32_t count) {
@@ -359,6 +368,32 @@ bool readSettingsRecord(RecordReader& in, const std::string& which, const Projec
   return !handlers.settings || handlers.settings(stream, length, error);
 }
 
+/* The menu bar: a byte length and its description. */
+bool readMenuBarRecord(RecordReader& in, const std::string& which, const ProjectObjectHandlers& handlers,
+                       std::string& error) {
+  uint32_t length = 0;
+  const uint8_t* description = nullptr;
+  if (!in.word(length) || !(description = in.bytes(length))) return refuse(error, which + " is damaged");
+  std::string why;
+  if (!handlers.menuBar || handlers.menuBar(description, length, why)) return true;
+  return refuse(error, "its menu bar is damaged (" + why + ")");
+}
+
+/* A picture: its transparency flag and its record, in place; the object becomes project object
+** number. */
+bool readPictureObject(RecordReader& in, int32_t number, const std::string& which, const ProjectObjectHandlers& handlers,
+                       std::string& error) {
+  uint32_t transparent = 0, available = 0;
+  const uint8_t* record = nullptr;
+  if (!in.word(transparent) || !(record = in.rest(available))) return refuse(error, which + " is damaged");
+  if (!handlers.picture) return true;
+  std::string why;
+  ObjectBase* picture = handlers.picture(record, available, int32_t(transparent), why);
+  if (!picture) return refuse(error, "its picture " + std::to_string(number) + " is damaged (" + why + ")");
+  projectObjects[number] = picture;
+  return true;
+}
+
 /* A new instance of a class, stored with its reference into a global variable. */
 bool createInstanceRecord(const LinkImage& image, RecordReader& in, const std::string& which, std::string& error) {
   uint32_t classIndex = 0, variable = 0;
@@ -399,10 +434,12 @@ bool createProjectObject(const LinkImage& image, int32_t number, uint32_t addres
   uint32_t kind = 0;
   if (!in.word(kind)) return refuse(error, which + " is damaged");
   if (kind == kSettingsObject) return readSettingsRecord(in, which, handlers, error);
+  if (kind == kMenuBarObject) return readMenuBarRecord(in, which, handlers, error);
+  if (kind == kPictureObject) return readPictureObject(in, number, which, handlers, error);
   if (kind == kInstanceObject) return createInstanceRecord(image, in, which, error);
   if (kind == kMovieObject || kind == kSoundObject) return createMediaRecord(in, kind, number, which, handlers, error);
-  /* Pictures, the menu bar, scripts, external commands, cursors and databases are
-  ** objects of classes this runtime does not provide; their records are accepted and left alone. */
+  /* Scripts, external commands, cursors and databases are objects of classes this runtime does not
+  ** provide; their records are accepted and left alone. */
   if (kind < 1 || kind > kLastObjectKind) internalCheckFailed("createProjectObjects: unknown project object kind");
   return true;
 }

@@ -330,6 +330,11 @@ bool buildClassTable(const LinkImage& image, uint32_t projectDescription, std::s
 struct ProjectObjectHandlers {
   /* The settings stream of a kind-4 record, in place in the data block. */
   std::function<bool(const uint8_t* stream, uint32_t length, std::string& error)> settings;
+  /* The menu bar's description (kind 2), in place; error says what is wrong with it. */
+  std::function<bool(const uint8_t* description, uint32_t length, std::string& error)> menuBar;
+  /* A picture (kind 1): its stored record in place, with available bytes to the end of the data
+  ** block; the new picture object, or null with why. */
+  std::function<ObjectBase*(const uint8_t* record, uint32_t available, int32_t transparent, std::string& why)> picture;
   /* The objects of a stored movie (kind 3: a file-resource index) and a stored sound (kind 6: its
   ** sample data, in place), kept as project objects under their record's number. */
   std::function<ObjectBase*(int32_t fileResource)> movie;

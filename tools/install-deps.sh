@@ -7,7 +7,7 @@ packages=(
   cmake make ccache g++ clang libclang-rt-14-dev python3
   mingw-w64 g++-mingw-w64-i686-posix binutils-mingw-w64-i686
   googletest
-  wine wine32:i386 fonts-liberation xvfb xauth xdotool x11-utils
+  wine wine32:i386 fonts-liberation xvfb xauth xdotool x11-utils imagemagick
 )
 
 missing=()

@@ -139,6 +139,37 @@ TEST(Compile, ReportsEveryErrorWithItsPosition) {
          "cannot hold\n"
          "t.velt:5:9: error: this name holds a character (U+03A9) that the program's code page, Windows-1252, cannot "
          "hold\n"},
+      {"Class App Inherits Application\n"
+         "  Sub Open(x As Integer)\n"
+         "  End Sub\n"
+         "End Class\n"
+         "Window W\n"
+         "  Title = \"x\"\n"
+         "  Colour = 3\n"
+         "  Control Date D1\n"
+         "  End Control\n"
+         "  Sub KeyDown(Key As String)\n"
+         "  End Sub\n"
+         "End Window\n",
+       "t.velt:2:3: error: the event 'Open' is handled by a Sub Open()\n"
+         "t.velt:10:3: error: the event 'KeyDown' is handled by a Function KeyDown(Key As String) As Boolean\n"
+         "t.velt:8:3: error: 'Date' is not a control class\n"
+         "t.velt:7:3: error: 'Colour' is not a property of Window\n"},
+      {"Picture Logo\n"
+         "  File = \"no-such-picture.bmp\"\n"
+         "  Size = 3\n"
+         "End Picture\n",
+       "t.velt:3:3: error: a picture has the properties File and Transparent\n"},
+      {"Picture Logo\n"
+         "  File = \"no-such-picture.bmp\"\n"
+         "End Picture\n"
+         "Window W\n"
+         "  Sub Open()\n"
+         "    Logo = Nil\n"
+         "  End Sub\n"
+         "End Window\n",
+       "t.velt:6:5: error: 'Logo' names a window, a menu item or a picture and cannot be assigned\n"
+         "t.velt:2:3: error: the picture file no-such-picture.bmp cannot be used: it cannot be read\n"},
   };
   for (const Case& c : cases) {
     velt::PayloadBlocks blocks;

@@ -119,6 +119,25 @@ TEST(Dump, ClassRecordFields) {
   EXPECT_EQ(out.find("no string literal"), std::string::npos) << out;
 }
 
+TEST(Dump, WindowAndMenuDescriptionsAreDecoded) {
+  const char* program =
+      "Menu Bar\n  Menu FileMenu \"File\"\n    MenuItem FileQuit \"Quit\" Key \"Q\" As QuitMenuItem\n  End Menu\n"
+      "End Menu\n"
+      "Window Main\n  Title = \"Top\"\n  Left = -5\n  Control RectControl Box(2)\n    LockRight = True\n"
+      "    Sub Open()\n    End Sub\n  End Control\nEnd Window\n";
+  PayloadBlocks b;
+  std::ostringstream errors;
+  ASSERT_TRUE(lang::compileSource("w.velt", program, b, errors)) << errors.str();
+  std::string out = listing(b);
+  const char* expected[] = {
+      "object 2: menu bar, 1 menus\n      menu \"File\"\n        \"Quit\" FileQuit key \"Q\" (Ctrl+Q), class ",
+      "\n  Title = \"Top\"\n  Left = \"-5\"\n  control of class ",
+      ": Name=\"Box\" Index=\"2\" LockRight=\"True\"\n",
+      "\"Open\" code ",  // the control's handler, in its unnamed class's record
+  };
+  for (const char* e : expected) EXPECT_NE(out.find(e), std::string::npos) << e << "\n" << out;
+}
+
 /* Every site of every named chain is listed as a call of that name, and nothing else is. */
 TEST(Dump, EveryNamedCallSiteIsListedByName) {
   std::string out = listing(compiled());

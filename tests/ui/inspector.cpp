@@ -1,0 +1,52 @@
+/* inspector.cpp: prints the window tree of the running programs, for UI tests: one line per
+** visible top-level window and per child window, with its class, text, client rectangle in screen
+** coordinates and states. Run in the tested program's Wine prefix; it reads windows only.
+**   window|child <depth> class="…" text="…" client=left,top,right,bottom enabled=0|1 visible=0|1 checked=n */
+#include <windows.h>
+
+#include <cstdio>
+
+namespace {
+
+void printWindow(HWND hwnd, int depth) {
+  char cls[128] = "", text[512] = "";
+  GetClassNameA(hwnd, cls, sizeof cls);
+  GetWindowTextA(hwnd, text, sizeof text);
+  for (char* p = text; *p; ++p)
+    if (*p == '"' || *p == '\n' || *p == '\r') *p = ' ';
+  RECT r;
+  GetClientRect(hwnd, &r);
+  POINT o{0, 0};
+  ClientToScreen(hwnd, &o);
+  LRESULT checked = lstrcmpiA(cls, "Button") == 0 ? SendMessageA(hwnd, BM_GETCHECK, 0, 0) : -1;
+  std::printf("%s %d class=\"%s\" text=\"%s\" client=%ld,%ld,%ld,%ld enabled=%d visible=%d checked=%ld\n",
+              depth == 0 ? "window" : "child", depth, cls, text, o.x, o.y, o.x + r.right, o.y + r.bottom,
+              IsWindowEnabled(hwnd) ? 1 : 0, IsWindowVisible(hwnd) ? 1 : 0, long(checked));
+}
+
+BOOL CALLBACK eachChild(HWND hwnd, LPARAM depth) {
+  if (GetParent(hwnd) == GetAncestor(hwnd, GA_PARENT)) {
+    int d = 1;
+    for (HWND p = GetParent(hwnd); p && GetParent(p); p = GetParent(p)) ++d;
+    printWindow(hwnd, d);
+  }
+  return TRUE;
+  (void)depth;
+}
+
+BOOL CALLBACK eachTop(HWND hwnd, LPARAM) {
+  char cls[128] = "";
+  GetClassNameA(hwnd, cls, sizeof cls);
+  if (!IsWindowVisible(hwnd) || lstrcmpiA(cls, "VTWindow") != 0) return TRUE;
+  printWindow(hwnd, 0);
+  EnumChildWindows(hwnd, eachChild, 1);
+  return TRUE;
+}
+
+} // namespace
+
+int main() {
+  EnumWindows(eachTop, 0);
+  std::fflush(stdout);
+  return 0;
+}

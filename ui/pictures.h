@@ -1,0 +1,66 @@
+/* pictures.h: drawables, the images pictures hold: pictures stored in the payload, bitmaps read
+** from BMP files, and offscreen pictures that a Graphics draws into. Drawables are reference
+** counted; each keeps its native bitmap and, once drawn with transparency, a mask rebuilt only
+** after the picture was drawn into. The language's "Picture" object holds one drawable. */
+#pragma once
+#include <string>
+
+#include "objects/objects.h"
+#include "ui/pane.h"
+#include "ui/picture_record.h"
+
+namespace velt::ui {
+
+class Drawable {
+public:
+  virtual ~Drawable();
+  void AddReference() { ++refCount; }
+  void RemoveReference() {
+    if (--refCount == 0) delete this;
+  }
+  int32_t width() const { return mWidth; }
+  int32_t height() const { return mHeight; }
+  /* Stretches the source piece into the destination rectangle of dc; with transparent, white
+  ** pixels leave the destination as it was. */
+  void DrawPiece(HDC dc, const RECT& dst, const RECT& src, bool transparent);
+  /* The pane a Graphics draws into, or null when the drawable cannot be drawn into. */
+  virtual Pane* drawingPane() { return nullptr; }
+
+protected:
+  /* Takes over a DIB section of the given depth (its bits at bits, rows top-down). */
+  void adopt(HBITMAP bitmap, void* bits, int32_t width, int32_t height, int32_t depth);
+  virtual int32_t generation() const { return 0; }
+  int16_t refCount = 1;
+  HBITMAP mBitmap = nullptr;
+  uint8_t* mBits = nullptr;
+  int32_t mWidth = 0, mHeight = 0, mDepth = 0;
+  uint32_t mRowBytes = 0;
+  bool mAlwaysOpaque = false;  // bitmaps read from files: Transparent has no effect on them
+
+private:
+  bool isWhite(int32_t x, int32_t y) const;
+  void BuildTransparency();
+  HBITMAP mMask = nullptr, mCopy = nullptr;
+  int32_t mMaskGeneration = -1;
+};
+
+/* The "Picture" object. */
+struct PictureObject : ObjectBase {
+  int32_t mTransparent;  // 0 opaque, 1 white is transparent
+  Drawable* image;
+  ObjectBase* mGraphics;
+  ObjectBase* mask;
+};
+inline constexpr int32_t kPictureObjectSize = 40;
+static_assert(sizeof(void*) != 4 || sizeof(PictureObject) == kPictureObjectSize, "Picture objects share their layout");
+
+void CreatePictureClass();
+/* A picture of a stored record (a picture project object), or null with why. */
+ObjectBase* NewAppPicture(const uint8_t* record, uint32_t available, int32_t transparent, std::string& why);
+/* A picture of a BMP file (drawn as it is, never transparent), or null when the file cannot be
+** read or is not a BMP file it can show. */
+ObjectBase* LoadBitmapFile(const std::string& path);
+/* Draws the picture's image: see RuntimeGraphicsDrawPicture. */
+void DrawPictureObject(HDC dc, ObjectBase* picture, const RECT& dst, const RECT& src);
+
+} // namespace velt::ui

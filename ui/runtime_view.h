@@ -1,0 +1,87 @@
+/* runtime_view.h: the language's "Window" object and the framework window under it. A window
+** object (RuntimeView) is built from a stored description by RuntimeCreateWindow: its properties,
+** its controls (instances of their classes, kept in the control map under their names) and its
+** events. Its native side, RuntimeViewWindow, turns framework calls into the window's language
+** events. Controls reach their window through the control layer's fields (RuntimeControl). */
+#pragma once
+#include "objects/objects.h"
+#include "ui/window.h"
+
+namespace velt::ui {
+
+class RuntimeViewWindow;
+struct InitControl;
+class StringMap;
+
+/* The "Window" object; compiled subclasses put their fields after it. */
+struct RuntimeView : ObjectBase {
+  uint8_t m_bVisible, m_bCloseBox, m_bGrowIcon, m_bZoomIcon;
+  RuntimeViewWindow* m_wnd;
+  ObjectBase* mGraphics;
+  Rect m_rBounds, m_rOldBounds;  // client area in screen coordinates
+  stringStorage* m_title;
+  ObjectBase* mBackdrop;
+  int32_t mBackdropGeneration;
+  int32_t m_nFrame, m_placement;
+  int32_t mBackColor;
+  int16_t mMinWidth, mMinHeight, mMaxWidth, mMaxHeight;
+  ObjectBase* mCursor;
+  stringStorage* mBalloonHelp;
+  uint8_t mHasBackColor;
+  stringStorage* mFloaterProcess;
+  int32_t mMacProcID;
+  void* mControls;          // the control map (ControlMap in runtime_view.cpp)
+  InitControl* mControlTemplates;
+};
+inline constexpr int32_t kRuntimeViewSize = 112;
+static_assert(sizeof(void*) != 4 || sizeof(RuntimeView) == kRuntimeViewSize, "Window objects share their layout");
+
+/* The base fields of every control object (the class "Control"); the control classes extend it. */
+struct RuntimeControl : ObjectBase {
+  void* next;
+  SubPane* paneInstance;
+  stringStorage* m_name;
+  int32_t mIndex;
+  int32_t mTabPanelIndex;
+  uint8_t mVisible, mEnabled, m_mouseEntered, m_bRuntime, m_bDynamic;
+  uint8_t m_bLockLeft, m_bLockTop, m_bLockRight, m_bLockBottom;
+  Rect m_rBounds;
+  RuntimeViewWindow* m_form;
+  RuntimeView* m_view;
+  ObjectBase* mCursor;
+  stringStorage* mBalloonHelp, *mDisabledBalloonHelp;
+  RuntimeControl* mParent;
+};
+inline constexpr int32_t kRuntimeControlSize = 88;
+static_assert(sizeof(void*) != 4 || sizeof(RuntimeControl) == kRuntimeControlSize, "control objects share their layout");
+
+/* The "Control" class, once the window layer registered it (for type tests of the control layer). */
+extern ObjectDefinition controlClass;
+extern ObjectDefinition windowClass;
+
+/* Registers "Window", "Applet", "Dialog", "Control", "RectControl" and "Graphics". */
+void CreateWindowClasses();
+/* The window object of the window that carries the menu bar, or null. */
+ObjectBase* MenuWindowView();
+/* Raises view's EnableMenuItems event. */
+void raiseWindowEnableMenuItems(ObjectBase* view);
+/* Asks every runtime window's CancelClose; false as soon as one refuses. */
+bool AskWindowsToClose();
+/* Shuts the application down at the next pass of the event loop (set by the loader). */
+extern void (*gSignalShutdown)();
+
+/* True while a runtime window is open (the main loop ends when none is). */
+bool AnyRuntimeWindow();
+/* Closes every runtime window, newest first (at shutdown). */
+void FireCloseEvents();
+
+/* A pane delegate that serves one control. */
+class RuntimePaneDelegate final : public PaneDelegate {
+public:
+  explicit RuntimePaneDelegate(RuntimeControl* ctl) : mCtl(ctl) {}
+  void PaneClosing(Pane*) override;
+  void PaneClipToBounds(Pane*, Rect& r) override;
+  RuntimeControl* mCtl;
+};
+
+} // namespace velt::ui

@@ -1,0 +1,445 @@
+/* window.cpp: top-level windows (window.h): native styles of each kind, placement, lazy
+** position and visibility, activation and focus, the window procedures that hand host messages
+** to panes, modality through the dialog chain, and the keyboard filter of the main loop. */
+#include "ui/window.h"
+
+#include <vector>
+
+#include "ui/graphics.h"
+
+namespace velt::ui {
+
+Window* gWindowList;
+bool (*gMenuCommandHandler)(int32_t);
+bool (*gAcceleratorHandler)(int32_t);
+void (*gMenuEnableHandler)();
+
+namespace {
+
+const char kWindowClass[] = "VTWindow";
+const char kPaneClass[] = "VT_Pane";
+
+struct Win32Accelerator {
+  int32_t commandId;
+  std::string shortcut;
+};
+std::vector<Win32Accelerator> gAcceleratorList;  // newest first
+
+/* Dialog-like windows, newest first: the first visible one is modal for all others. */
+std::vector<Window*> gDialogList;
+
+int32_t modifiers(WPARAM keys) { return ((keys & MK_SHIFT) ? 1 : 0) | ((keys & MK_CONTROL) ? 2 : 0); }
+
+Window* firstVisibleDialog() {
+  for (Window* w : gDialogList)
+    if (w->mWnd && w->m_bVisible) return w;
+  return nullptr;
+}
+
+LRESULT CALLBACK VeltWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  Window* w = GetWindowWindow(hwnd);
+  if (!w || w->mWnd != hwnd) return DefWindowProcA(hwnd, msg, wp, lp);
+  int32_t x = short(LOWORD(lp)), y = short(HIWORD(lp));
+  switch (msg) {
+    case WM_MOVE: w->RealisePosition(); w->Moved(); break;
+    case WM_SIZE: w->RealisePosition(); w->Resized(); break;
+    case WM_ACTIVATE:
+      if (LOWORD(wp) != WA_INACTIVE) w->Activate();
+      else w->Deactivate();
+      return 0;
+    case WM_PAINT: w->Paint(); return 0;
+    case WM_CLOSE: w->CloseBoxClicked(); return 0;
+    case WM_ERASEBKGND: {
+      RECT r;
+      GetClientRect(hwnd, &r);
+      ::FillRect(HDC(wp), &r, GetSysColorBrush(COLOR_BTNFACE));
+      return 1;
+    }
+    case WM_MOUSEACTIVATE:
+      if (WindowDialogDisabled(w)) {
+        MessageBeep(0);
+        return MA_NOACTIVATEANDEAT;
+      }
+      break;
+    case WM_INITMENU:
+      if (gMenuEnableHandler) gMenuEnableHandler();
+      break;
+    case WM_COMMAND:
+      if (lp == 0 && gMenuCommandHandler) gMenuCommandHandler(LOWORD(wp));
+      break;
+    case WM_LBUTTONDOWN: w->HandleClick(x, y, modifiers(wp)); return 0;
+    case WM_RBUTTONDOWN: w->HandleCMMClick(x, y, modifiers(wp)); return 0;
+    case WM_MOUSEMOVE:
+      if (SubPane* p = GetCaptureMouse()) p->HandleMouseDrag(x, y);
+      else w->HandleMouseMove(x, y);
+      break;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+      if (SubPane* p = GetCaptureMouse()) {
+        ReleaseMouse();
+        p->HandleMouseUp(x, y);
+      }
+      break;
+    case WM_DESTROY: w->NativeDestroyed(); break;
+    default: break;
+  }
+  return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+/* Windowed sub-panes: clicks arrive in the pane's native coordinates and leave in window ones. */
+LRESULT CALLBACK VeltPaneProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* pane = reinterpret_cast<SubPane*>(GetWindowLongPtrA(hwnd, 0));
+  if (!pane) return DefWindowProcA(hwnd, msg, wp, lp);
+  int32_t x = short(LOWORD(lp)) + pane->m_rBounds.left, y = short(HIWORD(lp)) + pane->m_rBounds.top;
+  switch (msg) {
+    case WM_PAINT: pane->Refresh(); return 0;
+    case WM_ERASEBKGND: {
+      if (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TRANSPARENT) return 1;
+      COLORREF c = GetSysColor(COLOR_BTNFACE);
+      if (Window* w = GetSubPaneWindow(pane)) w->HasSpecialBackground(c);
+      RECT r;
+      GetClientRect(hwnd, &r);
+      HBRUSH b = CreateSolidBrush(c);
+      ::FillRect(HDC(wp), &r, b);
+      DeleteObject(b);
+      return 1;
+    }
+    case WM_LBUTTONDOWN: pane->HandleClick(x, y, modifiers(wp)); return 0;
+    case WM_RBUTTONDOWN: pane->HandleCMMClick(x, y, modifiers(wp)); return 0;
+    default: return DefWindowProcA(hwnd, msg, wp, lp);
+  }
+}
+
+RECT clientToFrame(const Rect& r, DWORD style, DWORD exStyle) {
+  RECT n{r.left, r.top, r.right, r.bottom};
+  AdjustWindowRectEx(&n, style, FALSE, exStyle);
+  return n;
+}
+
+/* The shortcut text of a key, as menu shortcuts are written: "Ctrl+Shft+S", "F12", "Esc". */
+std::string keyText(UINT vk) {
+  std::string text;
+  if (GetKeyState(VK_CONTROL) < 0) text += "Ctrl+";
+  if (GetKeyState(VK_SHIFT) < 0) text += "Shft+";
+  if (GetKeyState(VK_MENU) < 0) text += "Alt+";
+  static const char* const named[] = {"Space", "PgUp", "PgDn",   "End",      "Home", "Left", "Up",   "Right",
+                                      "Down",  "Select", "Print", "Execute", "Snapshot", "Ins", "Del", "Help"};
+  if (vk >= VK_F1 && vk <= VK_F24) return text + "F" + std::to_string(vk - VK_F1 + 1);
+  switch (vk) {
+    case VK_BACK: return text + "Bsp";
+    case VK_TAB: return text + "Tab";
+    case VK_CLEAR: return text + "Clr";
+    case VK_RETURN: return text + "Enter";
+    case VK_ESCAPE: return text + "Esc";
+    default: break;
+  }
+  if (vk >= 32 && vk <= 47) return text + named[vk - 32];
+  return text + char(vk);
+}
+
+struct TabSearch {
+  SubPane* focus;
+  bool backward;
+  bool passedFocus = false;
+  SubPane* found = nullptr;   // forward: first after the focus; backward: last before it
+  SubPane* wrap = nullptr;    // forward: first of all; backward: last of all
+};
+
+bool tabStep(SubPane* pane, void* param) {
+  auto* s = static_cast<TabSearch*>(param);
+  if (pane == s->focus) {
+    s->passedFocus = true;
+    return true;
+  }
+  if (!pane->effectivelyVisible() || !pane->mEnabled || !pane->AcceptFocus()) return true;
+  if (s->backward) {
+    if (!s->passedFocus) s->found = pane;
+    s->wrap = pane;
+  } else {
+    if (!s->wrap) s->wrap = pane;
+    if (s->passedFocus && !s->found) s->found = pane;
+  }
+  return true;
+}
+
+} // namespace
+
+void WindowStyles(int32_t type, bool closeBox, bool sizable, bool zoomable, DWORD& style, DWORD& exStyle) {
+  style = exStyle = 0;
+  DWORD zoom = zoomable ? WS_MINIMIZEBOX | WS_MAXIMIZEBOX : 0, sys = closeBox ? WS_SYSMENU : 0;
+  switch (type) {
+    case documentWindow:
+    case documentDialog: style = WS_CAPTION | (sizable ? WS_THICKFRAME : 0) | zoom | sys; break;
+    case floatingWindow:
+      style = WS_CAPTION | (sizable ? WS_THICKFRAME : 0) | zoom | sys;
+      exStyle = WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE | WS_EX_TOPMOST;
+      break;
+    case modalWindow: style = WS_POPUP | WS_DLGFRAME; break;
+    case movableModal: style = WS_POPUP | WS_CAPTION, exStyle = WS_EX_DLGMODALFRAME; break;
+    case plainBox:
+    case shadowBox:
+    case floatingShadowBox: style = WS_POPUP | WS_BORDER; break;
+    case roundedWindow: style = WS_CAPTION | zoom | sys; break;
+    case globalFloatingWindow: style = WS_POPUP | (sizable ? WS_THICKFRAME : WS_BORDER) | sys | zoom; break;
+    default: break;
+  }
+}
+
+bool IsDialogLike(int32_t type) { return type >= modalWindow && type <= floatingShadowBox; }
+
+void WindowPlacement(Rect& r, int32_t placement, int32_t screenWidth, int32_t screenHeight) {
+  if (placement == 1) placement = 2;
+  int32_t dx = 0, dy = 0;
+  if (placement == 2 || placement == 3) {
+    dx = (screenWidth - r.right) / 2;
+    dy = (screenHeight - r.bottom) / 4;
+  } else if (placement == 4) {
+    dx = 10, dy = 50;
+  }
+  r.left = int16_t(r.left + dx), r.right = int16_t(r.right + dx);
+  r.top = int16_t(r.top + dy), r.bottom = int16_t(r.bottom + dy);
+}
+
+void RegisterWin32Windows() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  WNDCLASSA wc{};
+  wc.style = CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = VeltWndProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.lpszClassName = kWindowClass;
+  RegisterClassA(&wc);
+  wc.lpfnWndProc = VeltPaneProc;
+  wc.cbWndExtra = sizeof(void*);
+  wc.hCursor = nullptr;
+  wc.lpszClassName = kPaneClass;
+  RegisterClassA(&wc);
+}
+
+Window::Window(const char* title, const Rect& r, int32_t type, bool closeBox, bool sizable, bool zoomable)
+    : ContainerPane(nullptr, -1, Rect{0, 0, int16_t(r.height()), int16_t(r.width())}, nullptr, nullptr, 0, 0),
+      m_windowType(type), rDesiredPosition(r), m_bGrowIcon(sizable && !IsDialogLike(type)), mTitle(title) {
+  RegisterWin32Windows();
+  DWORD style, exStyle;
+  WindowStyles(type, closeBox, m_bGrowIcon, zoomable, style, exStyle);
+  RECT frame = clientToFrame(r, style, exStyle);
+  mWnd = CreateWindowExA(exStyle, kWindowClass, title, style | WS_CLIPCHILDREN, frame.left, frame.top,
+                         frame.right - frame.left, frame.bottom - frame.top, Win32DialogParent(), nullptr,
+                         GetModuleHandleA(nullptr), nullptr);
+  mNextWindow = gWindowList;
+  gWindowList = this;
+  if (IsDialogLike(type)) gDialogList.insert(gDialogList.begin(), this);
+}
+
+Window::~Window() {
+  for (Window** w = &gWindowList; *w; w = &(*w)->mNextWindow)
+    if (*w == this) {
+      *w = mNextWindow;
+      break;
+    }
+  std::erase(gDialogList, this);
+  if (mWnd) {
+    HWND hwnd = mWnd;
+    mWnd = nullptr;
+    DestroyWindow(hwnd);
+  }
+}
+
+HDC Window::LockDC(int32_t& lockMode) { return SubPane::LockDC(lockMode); }
+void Window::ReleaseDC(int32_t lockMode) { SubPane::ReleaseDC(lockMode); }
+
+bool Window::HasSpecialBackground(COLORREF& colour) {
+  colour = GetSysColor(COLOR_BTNFACE);
+  return true;
+}
+
+void Window::Activate() {
+  m_bActive = true;
+  SelectPane();
+  HandleAction(1000);
+  if (m_windowType != floatingWindow && m_windowType != floatingShadowBox) SetFocusPane(GetFocus());
+}
+
+void Window::Deactivate() {
+  if (SubPane* f = GetFocusPane(); f && GetSubPaneWindow(f) == this) SetFocusPane(nullptr);
+  m_bActive = false;
+  HandleAction(1001);
+}
+
+SubPane* Window::GetFocus() {
+  if (m_savedFocus && m_savedFocus->effectivelyVisible()) return m_savedFocus;
+  m_savedFocus = nullptr;
+  for (SubPane* c = m_children; c; c = c->m_nextChild)
+    if (c->AcceptFocus()) return c;
+  return this;
+}
+
+void Window::HideWindow() {
+  m_bVisible = false;
+  if (mWnd) ::ShowWindow(mWnd, SW_HIDE);
+}
+
+void Window::SelectWindow() {
+  AboutToYield();
+  if (mWnd) SetForegroundWindow(mWnd);
+}
+
+void Window::MoveWindow(int32_t left, int32_t top, bool notify) {
+  int32_t w = rDesiredPosition.width(), h = rDesiredPosition.height();
+  rDesiredPosition = Rect{int16_t(top), int16_t(left), int16_t(top + h), int16_t(left + w)};
+  if (notify) Moved();
+}
+
+void Window::SizeWindow(int32_t w, int32_t h, bool notify) {
+  rDesiredPosition.right = int16_t(rDesiredPosition.left + w);
+  rDesiredPosition.bottom = int16_t(rDesiredPosition.top + h);
+  m_rBounds = Rect{0, 0, int16_t(h), int16_t(w)};
+  width = w, height = h;
+  if (notify) m_bNotifyLastSizeChange = true;
+}
+
+void Window::RealisePosition() {
+  if (!mWnd || IsIconic(mWnd)) return;
+  RECT c;
+  GetClientRect(mWnd, &c);
+  POINT o{0, 0};
+  ClientToScreen(mWnd, &o);
+  rDesiredPosition = Rect{int16_t(o.y), int16_t(o.x), int16_t(o.y + c.bottom), int16_t(o.x + c.right)};
+  m_rBounds = Rect{0, 0, int16_t(c.bottom), int16_t(c.right)};
+  width = c.right, height = c.bottom;
+}
+
+void Window::SetTitle(const std::string& title) {
+  mTitle = title;
+  if (mWnd) SetWindowTextA(mWnd, title.c_str());
+}
+
+void Window::SetBackgroundColour(COLORREF c) {
+  if (!mHasBackgroundColour || c != m_backgroundColour) {
+    m_backgroundColour = c;
+    if (mWnd) InvalidateRect(mWnd, nullptr, TRUE);
+  }
+  mHasBackgroundColour = true;
+}
+
+void Window::UnsetBackgroundColour() {
+  if (mHasBackgroundColour) InvalidatePane();
+  mHasBackgroundColour = false;
+}
+
+void Window::Paint() {
+  PAINTSTRUCT ps;
+  Pane::AboutToYield();
+  mDC = BeginPaint(mWnd, &ps);
+  SetTextAlign(mDC, TA_BASELINE);
+  Update();
+  Pane::AboutToYield();
+  EndPaint(mWnd, &ps);
+  mDC = nullptr;
+}
+
+void Window::AboutToYield() {
+  for (Window* w = gWindowList; w; w = w->mNextWindow) {
+    if (!w->mWnd) continue;
+    SubPaneWatcher watch(w);
+    RECT c;
+    GetClientRect(w->mWnd, &c);
+    POINT o{0, 0};
+    ClientToScreen(w->mWnd, &o);
+    const Rect& d = w->rDesiredPosition;
+    bool moved = o.x != d.left || o.y != d.top, sized = c.right != d.width() || c.bottom != d.height();
+    if (moved || sized) {
+      RECT frame, client;
+      GetWindowRect(w->mWnd, &frame);
+      client = RECT{o.x, o.y, o.x + c.right, o.y + c.bottom};
+      ::MoveWindow(w->mWnd, d.left - (client.left - frame.left), d.top - (client.top - frame.top),
+                   d.width() + (frame.right - frame.left) - c.right, d.height() + (frame.bottom - frame.top) - c.bottom,
+                   TRUE);
+      if (!watch.mCurrentPane) continue;
+      if (sized && w->m_bNotifyLastSizeChange) {
+        w->m_bNotifyLastSizeChange = false;
+        w->Resized();
+        if (!watch.mCurrentPane) continue;
+      }
+    }
+    if (w->mWnd && w->m_bVisible && !IsWindowVisible(w->mWnd)) ::ShowWindow(w->mWnd, SW_SHOW);
+  }
+}
+
+Window* GetWindowWindow(HWND hwnd) {
+  for (; hwnd; hwnd = GetParent(hwnd))
+    for (Window* w = gWindowList; w; w = w->mNextWindow)
+      if (w->mWnd == hwnd) return w;
+  return nullptr;
+}
+
+HWND Win32DialogParent() {
+  if (gDialogList.empty()) {
+    for (Window* w = gWindowList; w; w = w->mNextWindow)
+      if (w->mWnd && (w->m_windowType == documentWindow || w->m_windowType == documentDialog)) return w->mWnd;
+    return nullptr;
+  }
+  Window* d = firstVisibleDialog();
+  return d ? d->mWnd : nullptr;
+}
+
+bool WindowDialogDisabled(const Window* w) {
+  Window* d = firstVisibleDialog();
+  return d && d != w;
+}
+
+void Win32MarkAccelerator(int32_t commandId, const std::string& shortcut) {
+  gAcceleratorList.insert(gAcceleratorList.begin(), Win32Accelerator{commandId, shortcut});
+}
+
+bool Win32MessageFilter(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+  Window* w = GetWindowWindow(msg.hwnd);
+  if (!w) return false;
+  SubPaneWatcher window(w), focus(GetFocusPane());
+  UINT vk = UINT(msg.wParam);
+  std::string key = keyText(vk);
+  for (const Win32Accelerator& a : gAcceleratorList)
+    if (lstrcmpiA(a.shortcut.c_str(), key.c_str()) == 0) {
+      if (gAcceleratorHandler) gAcceleratorHandler(a.commandId);
+      return true;
+    }
+  int32_t mods = (GetKeyState(VK_CONTROL) < 0 ? 2 : 0) | (GetKeyState(VK_SHIFT) < 0 ? 1 : 0);
+  if (focus.mCurrentPane) {
+    int32_t code = vk == VK_PRIOR ? 11 : vk == VK_NEXT ? 12 : vk == VK_END ? 4 : vk == VK_HOME ? 1
+                   : vk == VK_UP  ? 30 : vk == VK_DOWN ? 31 : int32_t(vk);
+    if (focus.mCurrentPane->HandleKeyPress(code, 0, mods) || !window.mCurrentPane) return true;
+  }
+  if (!focus.mCurrentPane || focus.mCurrentPane != w) {
+    if (window.mCurrentPane && w->HandleKeyPress(int32_t(vk & 0xFF), 0, mods)) return true;
+    if (!window.mCurrentPane) return true;
+  }
+  if (vk == VK_RETURN) {
+    SubPane* def = w->getDefaultPane();
+    if (!def) return false;
+    SubPane* f = GetFocusPane();
+    (f && f->overrideFocusPane() ? f : def)->triggerPane();
+    return true;
+  }
+  if (vk == VK_ESCAPE) {
+    SubPane* cancel = w->getCancelPane();
+    if (!cancel) return false;
+    cancel->triggerPane();
+    return true;
+  }
+  if (vk == VK_TAB && GetKeyState(VK_CONTROL) >= 0) {
+    TabSearch s{GetFocusPane(), GetKeyState(VK_SHIFT) < 0};
+    w->IterateChildren(tabStep, &s);
+    SubPane* next = s.found ? s.found : s.wrap;
+    if (next && next != s.focus) {
+      next->TabbedInto();
+      next->SetFocus();
+      return true;
+    }
+  }
+  return false;
+}
+
+} // namespace velt::ui

@@ -1,0 +1,92 @@
+/* window.h: a top-level window on the host window system: the root ContainerPane of a pane tree
+** with one native window. Its kind (document, floating, modal …) fixes the native styles. Position
+** and visibility are applied lazily: ShowWindow, MoveWindow and SizeWindow only record what is
+** wanted, and AboutToYield (before the program yields to the host) brings every native window in
+** line, so a window moved several times before a yield appears once, at its last place. */
+#pragma once
+#include "ui/pane.h"
+
+namespace velt::ui {
+
+enum WindowType : int32_t {
+  documentWindow, floatingWindow, modalWindow, movableModal, plainBox, shadowBox, roundedWindow,
+  floatingShadowBox, documentDialog, globalFloatingWindow
+};
+
+/* Native styles of a kind (style, extended style); a kind out of range has none. */
+void WindowStyles(int32_t type, bool closeBox, bool sizable, bool zoomable, DWORD& style, DWORD& exStyle);
+/* Kinds 2 to 7 behave as dialogs: they join the dialog chain that makes windows modal. */
+bool IsDialogLike(int32_t type);
+/* Offsets r (screen coordinates) for a placement: 2 and 3 centre it horizontally and put it a
+** quarter of the free height down, 1 counts as 2, 4 moves it by (10, 50), others leave it. */
+void WindowPlacement(Rect& r, int32_t placement, int32_t screenWidth, int32_t screenHeight);
+
+class Window : public ContainerPane {
+public:
+  /* r: the client area wanted, in screen coordinates. The native window is made hidden. */
+  Window(const char* title, const Rect& r, int32_t type, bool closeBox, bool sizable, bool zoomable);
+  ~Window() override;
+  HDC LockDC(int32_t& lockMode) override;
+  void ReleaseDC(int32_t lockMode) override;
+  bool HasSpecialBackground(COLORREF& colour) override;
+
+  virtual void Activate();
+  virtual void Deactivate();
+  virtual void MouseEnter() {}
+  virtual void MouseLeave() {}
+  virtual void Moved() {}
+  virtual void Resized() {}
+  virtual void CloseBoxClicked() {}
+  /* The native window was destroyed by the system: forget it. */
+  void NativeDestroyed() { mWnd = nullptr; }
+
+  void ShowWindow() { m_bVisible = true; }
+  void HideWindow();
+  void SelectWindow();
+  void MoveWindow(int32_t left, int32_t top, bool notify);
+  void SizeWindow(int32_t width, int32_t height, bool notify);
+  /* Reads the native client rectangle back into the desired position and bounds. */
+  void RealisePosition();
+  void SetTitle(const std::string& title);
+  void SetBackgroundColour(COLORREF c);
+  void UnsetBackgroundColour();
+  SubPane* GetFocus();
+  void Paint();
+  /* Applies desired positions and visibility of every window (see the file comment). */
+  static void AboutToYield();
+
+  Window* mNextWindow = nullptr;
+  int32_t m_windowType;
+  Rect rDesiredPosition;
+  bool m_bVisible = true, m_bGrowIcon, m_bActive = false, m_bNotifyLastSizeChange = false;
+  bool mHasBackgroundColour = false;
+  COLORREF m_backgroundColour = RGB(255, 255, 255);
+  SubPane* m_savedFocus = nullptr;
+  std::string mTitle;
+};
+
+/* Every window, newest first. */
+extern Window* gWindowList;
+/* The Window of a native window (its own or an ancestor's), or null. */
+Window* GetWindowWindow(HWND hwnd);
+/* Registers the native window classes, once. */
+void RegisterWin32Windows();
+/* The owner of a new window: the newest visible dialog-like window, else the first document
+** window, else none. */
+HWND Win32DialogParent();
+/* True while a visible dialog-like window other than w is open: w then refuses the mouse. */
+bool WindowDialogDisabled(const Window* w);
+/* The main loop's keyboard filter: shortcuts, keys to the focus pane, Tab and Shift+Tab, Return
+** and Escape. True when the message was consumed. */
+bool Win32MessageFilter(const MSG& msg);
+
+/* Registers a shortcut ("Ctrl+Q") that runs a menu command when its key is pressed. */
+void Win32MarkAccelerator(int32_t commandId, const std::string& shortcut);
+
+/* A menu command chosen in a menu, and one whose shortcut was pressed; set by the menu layer. */
+extern bool (*gMenuCommandHandler)(int32_t commandId);
+extern bool (*gAcceleratorHandler)(int32_t commandId);
+/* Runs before a menu of the bar opens; set by the menu layer. */
+extern void (*gMenuEnableHandler)();
+
+} // namespace velt::ui
