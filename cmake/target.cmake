@@ -55,6 +55,7 @@ add_library(velt_runtime STATIC
   media/midi_output.cpp
   media/note_channels.cpp
   media/movie_list.cpp
+  media/picture_import.cpp
   loader/movie_resources.cpp
 )
 target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
@@ -107,6 +108,7 @@ add_executable(velt_target_tests
   tests/target/movie_list_test.cpp
   tests/target/sound_capture_test.cpp
   tests/target/movie_capture_test.cpp
+  tests/target/picture_import_test.cpp
 )
 target_link_libraries(velt_target_tests velt_runtime gtest_main)
 

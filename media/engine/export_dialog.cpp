@@ -67,7 +67,8 @@ ComponentResult MEDIA_API GraphicsImportDoExportImageFileDialog(ComponentInstanc
   ofn.nMaxFile = sizeof path;
   ofn.lpstrTitle = prompt;
   ofn.lpstrDefExt = "png";
-  ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT;
+  // The program's current folder stays what it was, whatever folder the user chose.
+  ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR;
   if (!GetSaveFileNameA(&ofn)) return kUserCanceledErr;
   OSType type = chosenType(path, ofn.nFilterIndex);
   FSSpec file{};

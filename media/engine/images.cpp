@@ -3,8 +3,8 @@
 ** "GraphicsImportGetImageCount", "GraphicsImportSetImageIndex", "GraphicsImportGetBoundsRect",
 ** "GraphicsImportSetBoundsRect", "GraphicsImportGetImageDescription", "GraphicsImportSetGWorld",
 ** "GraphicsImportDraw", "CloseComponent". An importer reads a file, or data handed to it in a
-** handle (of the type it was opened for; picture data after its empty file header), through the
-** imaging component; it draws its current image stretched into its bounds on its port. */
+** handle (of the type it was opened for and no other; picture data after its empty file header),
+** through the imaging component; it draws its current image stretched into its bounds on its port. */
 #include <windows.h>
 
 #include <set>
@@ -164,6 +164,8 @@ ComponentResult MEDIA_API GraphicsImportSetDataHandle(ComponentInstance gi, Hand
         FAILED(f->CreateDecoderFromStream(gi->stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
                                           gi->decoder.out())))
       return kNoImporterErr;
+    // An importer opened for one image format reads no other.
+    if (gi->subtype != kPictureType && formatOf(gi->decoder.get()) != gi->subtype) return kNoImporterErr;
     return startDecoding(gi);
   });
 }
