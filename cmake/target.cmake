@@ -55,6 +55,8 @@ add_library(velt_runtime STATIC
   media/midi_output.cpp
   media/note_channels.cpp
   media/movie_list.cpp
+  media/movie_player.cpp
+  media/note_player.cpp
   media/picture_import.cpp
   loader/movie_resources.cpp
 )

@@ -3,6 +3,8 @@
 
 void defineMovieClass();
 void defineSoundClass();
+void defineMoviePlayerClass();
+void defineNotePlayerClass();
 
 void CreateMediaClasses() {
   static bool created = false;
@@ -10,4 +12,6 @@ void CreateMediaClasses() {
   created = true;
   defineMovieClass();
   defineSoundClass();
+  defineMoviePlayerClass();
+  defineNotePlayerClass();
 }

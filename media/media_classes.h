@@ -1,4 +1,5 @@
-/* media_classes.h: registering the media classes of the class library ("Movie", "Sound"). */
+/* media_classes.h: registering the media classes of the class library ("Movie", "Sound",
+** "MoviePlayer", "NotePlayer"); after the window classes, whose control classes they extend. */
 #pragma once
 
 /* Fills in and registers the media classes, once. */

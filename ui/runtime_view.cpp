@@ -260,6 +260,8 @@ void RuntimePaneDelegate::PaneClipToBounds(Pane*, Rect& r) {
   r = Rect{std::max(r.top, c.top), std::max(r.left, c.left), std::min(r.bottom, c.bottom), std::min(r.right, c.right)};
 }
 
+ContainerPane* ControlWindowPane(const RuntimeControl* c) { return c->m_form; }
+
 bool AnyRuntimeWindow() { return RuntimeViewWindow::gRuntimeViewWindowList != nullptr; }
 
 void FireCloseEvents() {

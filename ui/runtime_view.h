@@ -55,6 +55,9 @@ struct RuntimeControl : ObjectBase {
 inline constexpr int32_t kRuntimeControlSize = 88;
 static_assert(sizeof(void*) != 4 || sizeof(RuntimeControl) == kRuntimeControlSize, "control objects share their layout");
 
+/* The window pane a control's pane is made in (its window's framework window), or null. */
+ContainerPane* ControlWindowPane(const RuntimeControl* c);
+
 /* The "Control" class, once the window layer registered it (for type tests of the control layer). */
 extern ObjectDefinition controlClass;
 extern ObjectDefinition windowClass;

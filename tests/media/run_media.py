@@ -6,6 +6,7 @@ lines run_program.py reads (trace, message, exit, env), the program's comments s
     // played: FILE                 the device received FILE's samples, whole
     // played: FILE part            ... a part of them from the start, but not all (it was stopped)
     // silence                      the device received nothing but silence
+    // midi: LINE                   the MIDI output's log (VELT_MIDI_LOG=midi.log), line by line
 What the device receives lands in a file per format (rate, channels, bits): the samples of FILE
 must appear in the file of FILE's own format, each within 1 of the 16-bit value the player must
 send (see sound_files.py). Needs VELT_BUILD and VELT_WINE_STATE (set by ctest)."""
@@ -25,10 +26,12 @@ state = os.environ["VELT_WINE_STATE"]
 def directives(path):
     """What run_program.py reads, and the sounds, what must be played, and silence."""
     d = expectations(path)
-    d.update(sound=[], played=[], silence=False)
+    d.update(sound=[], played=[], silence=False, midi=[])
     for line in source_text(path).splitlines():
         text = line.strip()
         d["silence"] |= text == "// silence"
+        if text.startswith("// midi:"):
+            d["midi"].append(text[len("// midi:"):].strip())
         for key in ("sound", "played"):
             if text.startswith("// " + key + ":"):
                 d[key].append(text[len(key) + 4:].split())
@@ -97,6 +100,11 @@ with tempfile.TemporaryDirectory(prefix="velt-media-" + name + "-") as work:
     env = dict(d["env"], VELT_AUDIO_HOME=home)
     problems = check_run(state, program, work, d, d["args"], env)
     problems += check_played(work, made, d["played"], d["silence"])
+    if d["midi"]:
+        path = os.path.join(work, "midi.log")
+        sent = open(path).read().splitlines() if os.path.exists(path) else []
+        if sent != d["midi"]:
+            problems.append("MIDI output: expected %s, got %s" % (d["midi"], sent))
     print("%s: %s" % (name, "ok" if not problems else "FAILED"))
     for p in problems:
         print("  " + p)
