@@ -84,6 +84,17 @@ Movie GetMovieObjectMovie(ObjectBase* object, bool* owned) {
   return movie;
 }
 
+ObjectBase* OpenMovieFromPath(const std::string& path) {
+  FSSpec spec{};
+  int16_t fileRef = 0;
+  if (FSMakeFSSpec(0, 0, path.c_str(), &spec) != kNoErr || OpenMovieFile(&spec, &fileRef, 1) != kNoErr) return nullptr;
+  Movie movie = nullptr;
+  int16_t resId = 0;
+  OSErr err = NewMovieFromFile(&movie, fileRef, &resId, nullptr, kNewMovieActive, nullptr);
+  CloseMovieFile(fileRef);
+  return err == kNoErr && movie ? NewMovieObject(movie, resId) : nullptr;
+}
+
 extern "C" {
 
 ObjectBase* VELT_CDECL openURLMovie(stringStorage* url) {

@@ -3,6 +3,7 @@
 ** can be obtained (the toolkit missing, or the stored movie absent). */
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "library/string_storage.h"
 #include "media/engine/engine_api.h"
@@ -24,6 +25,10 @@ ObjectBase* NewMovieObject(velt::media::Movie movie, int32_t resId);
 /* The toolkit's movie to work with: the one the object holds (owned false), or one made now from
 ** its stored movie (owned true: the caller disposes of it); null when there is none. */
 velt::media::Movie GetMovieObjectMovie(ObjectBase* movie, bool* owned);
+
+/* A movie of the file at path (an absolute path), as a folder item opens one; nil without the
+** toolkit or when the file is no movie it can read. */
+ObjectBase* OpenMovieFromPath(const std::string& path);
 
 extern "C" {
 /* A movie from the local file a URL names; nil without the toolkit or when it cannot be opened. */

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "media/engine/engine.h"
+#include "media/media_classes.h"
+#include "media/movie_object.h"
 #include "media/quicktime.h"
 #include "tests/host/sound_files.h"
 
@@ -41,13 +43,13 @@ FSSpec specOf(const std::string& path) {
 }
 
 /* The movie of a file, as the runtime opens one; null when there is none. */
+/* The movie of the file, opened as a folder item opens one, taken from its "Movie" object. */
 Movie openMovie(const std::string& path) {
-  FSSpec spec = specOf(path);
-  int16_t ref = 0, resId = 0;
-  Movie movie = nullptr;
-  if (OpenMovieFile(&spec, &ref, kReadPermission) != kNoErr) return nullptr;
-  if (NewMovieFromFile(&movie, ref, &resId, nullptr, kNewMovieActive, nullptr) != kNoErr) movie = nullptr;
-  CloseMovieFile(ref);
+  CreateMediaClasses();
+  auto* object = static_cast<MovieObject*>(OpenMovieFromPath(path));
+  if (!object) return nullptr;
+  Movie movie = std::exchange(object->movie, nullptr);
+  RuntimeUnlockObject(object);
   return movie;
 }
 
