@@ -54,6 +54,8 @@ Rect boxOf(ObjectBase* object, bool base) {
   return box;
 }
 
+int32_t extent(const Rect& r, bool width) { return width ? r.right - r.left : r.bottom - r.top; }
+
 void VELT_CDECL movieDestructor(ObjectBase* object, ObjectDefinition*) {
   MovieObject* m = asMovie(object);
   if (m->movie) DisposeMovie(m->movie);
@@ -111,25 +113,10 @@ ObjectBase* VELT_CDECL openURLMovie(stringStorage* url) {
   return err == kNoErr && movie ? NewMovieObject(movie, 0) : nullptr;
 }
 
-int32_t VELT_CDECL movieWidthGetter(ObjectBase* movie, int32_t) {
-  Rect r = boxOf(movie, false);
-  return r.right - r.left;
-}
-
-int32_t VELT_CDECL movieHeightGetter(ObjectBase* movie, int32_t) {
-  Rect r = boxOf(movie, false);
-  return r.bottom - r.top;
-}
-
-int32_t VELT_CDECL movieBaseWidthGetter(ObjectBase* movie, int32_t) {
-  Rect r = boxOf(movie, true);
-  return r.right - r.left;
-}
-
-int32_t VELT_CDECL movieBaseHeightGetter(ObjectBase* movie, int32_t) {
-  Rect r = boxOf(movie, true);
-  return r.bottom - r.top;
-}
+int32_t VELT_CDECL movieWidthGetter(ObjectBase* movie, int32_t) { return extent(boxOf(movie, false), true); }
+int32_t VELT_CDECL movieHeightGetter(ObjectBase* movie, int32_t) { return extent(boxOf(movie, false), false); }
+int32_t VELT_CDECL movieBaseWidthGetter(ObjectBase* movie, int32_t) { return extent(boxOf(movie, true), true); }
+int32_t VELT_CDECL movieBaseHeightGetter(ObjectBase* movie, int32_t) { return extent(boxOf(movie, true), false); }
 
 int32_t VELT_CDECL movieHandleGetter(ObjectBase* movie, int32_t) {
   return movie ? int32_t(uintptr_t(asMovie(movie)->movie)) : 0;

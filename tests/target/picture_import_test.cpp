@@ -142,10 +142,20 @@ TEST(PictureImport, DamagedOrMissingFilesGiveNoPicture) {
   EXPECT_EQ(LoadPictureFromSpec(tempPath("velt-never-written.bmp"), 1), nullptr);
 }
 
-TEST(PictureImport, APictureSavedAsJpegReadsBack) {
-  std::string png = tempPath("velt-import.png"), jpeg = tempPath("velt-saved.jpg");
+namespace {
+
+/* The red and blue picture, read from a PNG file. */
+ObjectBase* twoColourPicture() {
+  std::string png = tempPath("velt-import.png");
   writeImage(png, kPngType);
-  ObjectBase* picture = LoadPictureFromSpec(png, 1);
+  return LoadPictureFromSpec(png, 1);
+}
+
+} // namespace
+
+TEST(PictureImport, APictureSavedAsJpegReadsBack) {
+  std::string jpeg = tempPath("velt-saved.jpg");
+  ObjectBase* picture = twoColourPicture();
   ASSERT_NE(picture, nullptr);
   DeleteFileA(jpeg.c_str());
   SavePictureAsJPEG(jpeg, picture);
@@ -193,9 +203,8 @@ bool exportAnswered(ObjectBase* picture, DialogAnswer& answer) {
 } // namespace
 
 TEST(PictureImport, ExportGoesThroughTheSaveDialog) {
-  std::string png = tempPath("velt-import.png"), gif = tempPath("velt-exported.gif");
-  writeImage(png, kPngType);
-  ObjectBase* picture = LoadPictureFromSpec(png, 1);
+  std::string gif = tempPath("velt-exported.gif");
+  ObjectBase* picture = twoColourPicture();
   ASSERT_NE(picture, nullptr);
   DeleteFileA(gif.c_str());
   DialogAnswer save{gif};
