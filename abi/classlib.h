@@ -72,6 +72,7 @@ struct Param {
   std::string_view className;  // the class of a class type, else empty
   bool hasDefault = false;     // "name:I=-10000": optional, with that Integer default
   int32_t defaultValue = 0;
+  bool array = false;          // "name:I()": a one-dimensional array of that type
 };
 
 /* Calls f(Param) for each parameter of the list, in order. */
@@ -86,6 +87,7 @@ void forEachParam(std::string_view list, F f) {
     std::string_view type = colon == std::string_view::npos ? std::string_view() : item.substr(colon + 1);
     if (optional) type.remove_suffix(1);
     Param p{item.substr(0, colon), 'v', optional, {}};
+    if (type.size() > 2 && type.substr(type.size() - 2) == "()") p.array = true, type.remove_suffix(2);
     if (size_t equals = type.find('='); equals != std::string_view::npos) {
       p.optional = p.hasDefault = true;
       std::string_view digits = type.substr(equals + 1);

@@ -203,6 +203,8 @@ private:
   Type callBuiltin(const std::string& name, const std::vector<ExprPtr>& args, Pos pos, bool& found);
   Type arrayMethod(const Target& array, const std::string& name, const std::vector<ExprPtr>& args, Pos pos);
   Type memberCall(const Expr& member, const std::vector<ExprPtr>& args, bool hasArgs, Pos pos);
+  /* Pushes the address of a ByRef argument, which must be a place of exactly that type. */
+  void pushAddress(const Expr& a, const Type& type);
   void pushArgs(const std::vector<ParamInfo>& params, const std::vector<ExprPtr>& args, Pos pos, int32_t& bytes);
   MethodInfo* pickOverload(const std::vector<MethodInfo*>& candidates, const std::vector<ExprPtr>& args, Pos pos,
                            const std::string& name);

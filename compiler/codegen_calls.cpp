@@ -26,9 +26,10 @@ const Builtin kBuiltins[] = {
 #undef VELT_BUILTIN
 };
 
+/* Letters are arguments; a digit is a constant the compiler passes, "&" makes the next letter ByRef. */
 size_t arity(const char* params) {
   size_t n = 0;
-  for (const char* p = params; *p; ++p) n += !(*p >= '0' && *p <= '9');
+  for (const char* p = params; *p; ++p) n += !(*p >= '0' && *p <= '9') && *p != '&';
   return n;
 }
 
@@ -178,6 +179,14 @@ MethodInfo* CodeGen::pickOverload(const std::vector<MethodInfo*>& candidates, co
   return fit[0];
 }
 
+void CodeGen::pushAddress(const Expr& a, const Type& type) {
+  Place place;
+  if (!this->place(a, place, true)) return;
+  if (!(place.type == type)) diags_.error(a.pos, "a ByRef argument must be " + aType(type) + ", not " + aType(place.type));
+  addressOf(place, EAX, a.pos);
+  e_.pushReg(EAX);
+}
+
 void CodeGen::pushArgs(const std::vector<ParamInfo>& params, const std::vector<ExprPtr>& args, Pos pos, int32_t& bytes) {
   if (args.size() > params.size()) {
     diags_.error(pos, "too many arguments: " + std::to_string(params.size()) + " expected");
@@ -188,12 +197,7 @@ void CodeGen::pushArgs(const std::vector<ParamInfo>& params, const std::vector<E
     if (i < args.size()) {
       const Expr& a = *args[i];
       if (p.byRef) {
-        Place place;
-        if (!this->place(a, place, true)) continue;
-        if (!(place.type == p.type))
-          diags_.error(a.pos, "a ByRef argument must be " + aType(p.type) + ", not " + aType(place.type));
-        addressOf(place, EAX, a.pos);
-        e_.pushReg(EAX);
+        pushAddress(a, p.type);
         bytes += 4;
         continue;
       }
@@ -288,7 +292,13 @@ Type CodeGen::callBuiltin(const std::string& name, const std::vector<ExprPtr>& a
       bytes += 4;
       continue;
     }
+    if (c == '&') continue;
     Type t = program_.letterType(c);
+    if (i > 0 && params[i - 1] == '&') {
+      pushAddress(*args[--arg], t);
+      bytes += 4;
+      continue;
+    }
     exprAs(*args[--arg], t);
     if (arg > 0 && anyCalls(args, 0, arg)) holdReference(t);
     pushValue(t);

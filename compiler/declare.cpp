@@ -19,6 +19,7 @@ std::vector<ParamInfo> libraryParams(Program& program, const char* list) {
     ParamInfo param;
     param.name = std::string(p.name);
     param.type = program.letterType(p.type);
+    param.type.dims = p.array ? 1 : 0;
     if (ClassInfo* c = p.className.empty() ? nullptr : program.find(std::string(p.className))) param.type.cls = c;
     param.optional = p.optional;
     if (p.hasDefault) {

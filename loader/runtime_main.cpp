@@ -65,6 +65,7 @@ extern "C" void RuntimeInit(const uint32_t* projectDescription) {
   velt::ui::CreateWindowClasses();
   velt::ui::CreateMenuClasses();
   velt::ui::CreatePictureClass();
+  velt::ui::CreateRGBSurfaceClass();
   CreateMediaClasses();
   velt::media::gFindQTFileResource = FindQTFileResource;
   velt::ui::gSignalShutdown = SignalShutdown;

@@ -109,7 +109,7 @@ const char* declarationText(std::string_view params) {
   std::string text;
   velt::classlib::forEachParam(params, [&](const velt::classlib::Param& p) {
     if (!text.empty()) text += ", ";
-    text += std::string(p.name) + " As " + (p.className.empty() ? typeWord(std::string_view(&p.type, 1)) : std::string(p.className));
+    text += std::string(p.name) + (p.array ? "() As " : " As ") + (p.className.empty() ? typeWord(std::string_view(&p.type, 1)) : std::string(p.className));
   });
   return gTexts.emplace_back(text).c_str();
 }

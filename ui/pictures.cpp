@@ -89,6 +89,8 @@ public:
     if (currentPane == this) Pane::AboutToYield();
   }
   Pane* drawingPane() override { return this; }
+  uint32_t* surface() override { return mDepth == 32 ? reinterpret_cast<uint32_t*>(mBits) : nullptr; }
+  void surfaceWritten() override { ++mGeneration; }
   HDC LockDC(int32_t& lockMode) override {
     lockMode = 1;
     if (mDCLockCount++ == 0) {

@@ -43,6 +43,11 @@ public:
   /* The other images of the file the drawable was read from; the drawable owns it. */
   void setPageProvider(PageProvider* provider);
   PageProvider* pageProvider() const { return mPageProvider; }
+  /* The pixels of an offscreen picture of depth 32 (rows top-down, rowBytes() apart), else null. */
+  virtual uint32_t* surface() { return nullptr; }
+  uint32_t rowBytes() const { return mRowBytes; }
+  /* Pixels were written through the surface: the transparency mask is rebuilt before next use. */
+  virtual void surfaceWritten() {}
 
 protected:
   /* Takes over a DIB section of the given depth (its bits at bits, rows top-down). */
@@ -74,6 +79,8 @@ inline constexpr int32_t kPictureObjectSize = 40;
 static_assert(sizeof(void*) != 4 || sizeof(PictureObject) == kPictureObjectSize, "Picture objects share their layout");
 
 void CreatePictureClass();
+/* The "RGBSurface" class (rgb_surface.cpp). */
+void CreateRGBSurfaceClass();
 /* A picture of a stored record (a picture project object), or null with why. */
 ObjectBase* NewAppPicture(const uint8_t* record, uint32_t available, int32_t transparent, std::string& why);
 /* A picture of a BMP file (drawn as it is, never transparent), or null when the file cannot be

@@ -7,6 +7,7 @@
 
 #include "library/string_storage.h"
 #include "objects/class_library.h"
+#include "objects/runtime_array.h"
 #include "ui/pictures.h"
 #include "ui/window.h"
 
@@ -201,6 +202,31 @@ int32_t VELT_CDECL graphicsPixelGetter(ObjectBase* o, int32_t x, int32_t y) {
 
 void VELT_CDECL graphicsPixelSetter(ObjectBase* o, int32_t x, int32_t y, int32_t c) {
   if (Graphics* g = gfx(o)) g->setPixel(x + dx(g), y + dy(g), native(c));
+}
+
+/* The complete (x, y) pairs of a points array from element 1 on, moved to the drawing pane. */
+static std::vector<POINT> polygonPoints(Graphics* g, RuntimeArray* points) {
+  std::vector<POINT> out;
+  int32_t last = points ? RuntimeUBound(points) : -1;
+  for (int32_t i = 1; i + 1 <= last; i += 2)
+    out.push_back(POINT{RuntimeDirectReadIntArray(points, i) + dx(g), RuntimeDirectReadIntArray(points, i + 1) + dy(g)});
+  return out;
+}
+
+/* Lines from point to point, closed back to the first when there is more than one point. */
+void VELT_CDECL graphicsDrawPolygon(ObjectBase* o, RuntimeArray* points) {
+  Graphics* g = gfx(o);
+  if (!g) return;
+  std::vector<POINT> p = polygonPoints(g, points);
+  if (p.size() > 1) p.push_back(p.front());
+  g->Polygon(p.data(), int32_t(p.size()), false);
+}
+
+void VELT_CDECL graphicsFillPolygon(ObjectBase* o, RuntimeArray* points) {
+  Graphics* g = gfx(o);
+  if (!g) return;
+  std::vector<POINT> p = polygonPoints(g, points);
+  g->Polygon(p.data(), int32_t(p.size()), true);
 }
 
 /* The standard icons are not drawn on this host. */

@@ -6,6 +6,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, here)
@@ -87,9 +88,11 @@ def menus(s):
 
 def pictures(s):
     """A picture of the project drawn opaque, with white transparent, and stretched; an offscreen
-    picture drawn into and drawn both ways."""
+    picture drawn into and drawn both ways; pixels written through a surface; a filled and an
+    outlined polygon; the colour dialog confirmed keeps the preselected colour, cancelled leaves it."""
     win = s.wait_window("Velt pictures")
     s.wait_trace("sizes 40 30 60 40")
+    check(s.trace()[:2] == ["surface FFFFFF FF0000 0 0", "no surface at depth 8"], "surface: %r" % s.trace())
     shot = s.screenshot("pictures.png")
     ox, oy = win.left, win.top_y
     black, white, red, blue, green = (0, 0, 0), (255, 255, 255), (255, 0, 0), (0, 0, 255), (0, 255, 0)
@@ -100,10 +103,33 @@ def pictures(s):
         ("offscreen white", (132, 12, 158, 48), white), ("offscreen transparent green", (102, 62, 128, 98), green),
         ("offscreen transparent white", (132, 62, 158, 98), black), ("stretched transparent white", (202, 12, 238, 68), black),
         ("stretched red", (242, 12, 278, 28), red), ("stretched blue", (252, 32, 268, 48), blue),
+        ("surface red", (16, 126, 24, 134), red), ("surface white", (10, 120, 30, 124), white),
+        ("filled polygon", (203, 123, 220, 140), blue), ("outside the polygon", (245, 165, 258, 178), black),
+        ("polygon top edge", (62, 120, 98, 121), green), ("polygon closing edge", (60, 122, 61, 158), green),
+        ("inside the outline", (65, 125, 95, 155), black),
     ]
     for what, (l, t, r, b), colour in regions:
         share = shot.share(ox + l, oy + t, ox + r, oy + b, colour)
         check(share > 0.95, "%s: %.2f of the region has the colour" % (what, share))
+    for answer, line in (("Return", "chose 123456"), ("Escape", "kept 123456")):
+        s.click(*win.centre())
+        s.focus("Velt pictures")
+        s.key("c")
+        focus_when_shown(s, "Color")
+        s.key(answer)
+        s.wait_trace(line)
+
+
+def focus_when_shown(s, title, timeout=30):
+    """Gives the input focus to a system dialog (not a runtime window) once it is shown."""
+    end = time.time() + timeout
+    while True:
+        try:
+            return s.focus(title)
+        except AssertionError:
+            if time.time() > end:
+                raise
+            time.sleep(0.3)
 
 
 def main():
