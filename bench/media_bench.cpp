@@ -85,10 +85,10 @@ struct EnginePlayer {
   Movie movie = nullptr;
   MovieController mc = nullptr;
   explicit EnginePlayer(const std::string& path) {
-    FSSpec spec;
+    FSSpec fileSpec;
     int16_t ref = 0, id = 0;
-    FSMakeFSSpec(0, 0, path.c_str(), &spec);
-    OpenMovieFile(&spec, &ref, kReadPermission);
+    FSMakeFSSpec(0, 0, path.c_str(), &fileSpec);
+    OpenMovieFile(&fileSpec, &ref, kReadPermission);
     NewMovieFromFile(&movie, ref, &id, nullptr, kNewMovieActive, nullptr);
     CloseMovieFile(ref);
     Rect box{};

@@ -30,9 +30,9 @@ bool FindQTFileResource(int32_t index, int16_t* fileRef, uint32_t* offset) {
   if (index <= 0 || gFileResOffset == velt::payload::kNoFileResources) return false;
   if (!ref) {
     std::string name;
-    FSSpec spec;
-    if (!fileResourceFileName(name) || FSMakeFSSpec(0, 0, name.c_str(), &spec) != kNoErr ||
-        FSpOpenDF(&spec, kReadPermission, &ref) != kNoErr) {
+    FSSpec fileSpec;
+    if (!fileResourceFileName(name) || FSMakeFSSpec(0, 0, name.c_str(), &fileSpec) != kNoErr ||
+        FSpOpenDF(&fileSpec, kReadPermission, &ref) != kNoErr) {
       ref = 0;
       return false;
     }

@@ -87,9 +87,10 @@ Movie GetMovieObjectMovie(ObjectBase* object, bool* owned) {
 }
 
 ObjectBase* OpenMovieFromPath(const std::string& path) {
-  FSSpec spec{};
+  FSSpec fileSpec{};
   int16_t fileRef = 0;
-  if (FSMakeFSSpec(0, 0, path.c_str(), &spec) != kNoErr || OpenMovieFile(&spec, &fileRef, 1) != kNoErr) return nullptr;
+  if (FSMakeFSSpec(0, 0, path.c_str(), &fileSpec) != kNoErr || OpenMovieFile(&fileSpec, &fileRef, 1) != kNoErr)
+    return nullptr;
   Movie movie = nullptr;
   int16_t resId = 0;
   OSErr err = NewMovieFromFile(&movie, fileRef, &resId, nullptr, kNewMovieActive, nullptr);

@@ -64,9 +64,10 @@ ObjectBase* drawnPicture(ComponentInstance gi) {
 ObjectBase* LoadPictureFromSpec(const std::string& path, int32_t imageIndex) {
   if (isBmp(path)) return velt::ui::LoadBitmapFile(path);
   if (!IsQT25Installed()) return nullptr;
-  FSSpec spec;
+  FSSpec fileSpec;
   ComponentInstance gi = nullptr;
-  if (FSMakeFSSpec(0, 0, path.c_str(), &spec) != kNoErr || GetGraphicsImporterForFile(&spec, &gi) != kNoErr) return nullptr;
+  if (FSMakeFSSpec(0, 0, path.c_str(), &fileSpec) != kNoErr || GetGraphicsImporterForFile(&fileSpec, &gi) != kNoErr)
+    return nullptr;
   if (IsQT40Installed() && imageIndex > 1 && GraphicsImportSetImageIndex(gi, uint32_t(imageIndex)) != kNoErr) {
     CloseComponent(gi);
     return nullptr;

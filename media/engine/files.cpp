@@ -22,18 +22,18 @@ struct OpenFile {
 
 std::map<int16_t, OpenFile> gFiles;
 
-OSErr openForReading(const FSSpec* spec, int16_t* fileRef) {
-  if (!spec || !fileRef) return kParamErr;
+OSErr openForReading(const FSSpec* fileSpec, int16_t* fileRef) {
+  if (!fileSpec || !fileRef) return kParamErr;
   *fileRef = 0;
   int16_t ref = 1;
   while (gFiles.count(ref)) {
     if (ref == INT16_MAX) return kMemFullErr;
     ++ref;
   }
-  HANDLE h = CreateFileA(spec->path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE h = CreateFileA(fileSpec->path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (h == INVALID_HANDLE_VALUE) return kFileNotFoundErr;
   return guarded(kMemFullErr, [&] {
-    gFiles[ref] = OpenFile{h, spec->path};
+    gFiles[ref] = OpenFile{h, fileSpec->path};
     *fileRef = ref;
     return kNoErr;
   });
@@ -84,13 +84,13 @@ void closeAllFiles() {
   gFiles.clear();
 }
 
-OSErr MEDIA_API FSMakeFSSpec(int16_t vRefNum, int32_t dirID, const char* path, FSSpec* spec) {
-  if (!path || !spec) return kParamErr;
+OSErr MEDIA_API FSMakeFSSpec(int16_t vRefNum, int32_t dirID, const char* path, FSSpec* fileSpec) {
+  if (!path || !fileSpec) return kParamErr;
   size_t length = std::strlen(path);
-  if (length >= sizeof spec->path) return kParamErr;
-  spec->vRefNum = vRefNum;
-  spec->parID = dirID;
-  std::memcpy(spec->path, path, length + 1);
+  if (length >= sizeof fileSpec->path) return kParamErr;
+  fileSpec->vRefNum = vRefNum;
+  fileSpec->parID = dirID;
+  std::memcpy(fileSpec->path, path, length + 1);
   return GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES ? kFileNotFoundErr : kNoErr;
 }
 

@@ -36,10 +36,10 @@ std::string writeTemp(const char* name, const std::string& bytes) {
   return path;
 }
 
-FSSpec specOf(const std::string& path) {
-  FSSpec spec{};
-  FSMakeFSSpec(0, 0, path.c_str(), &spec);
-  return spec;
+FSSpec fileSpecOf(const std::string& path) {
+  FSSpec fileSpec{};
+  FSMakeFSSpec(0, 0, path.c_str(), &fileSpec);
+  return fileSpec;
 }
 
 /* The movie of a file, as the runtime opens one; null when there is none. */
@@ -140,18 +140,18 @@ TEST(MediaMovies, DamagedOrMissingFilesGiveNoMovie) {
   EXPECT_EQ(openMovie(writeTemp("velt-bad.wav", truncated)), nullptr);
   EXPECT_EQ(openMovie(writeTemp("velt-text.wav", "not a sound at all")), nullptr);
   EXPECT_EQ(openMovie(tempPath("velt-never-written.wav")), nullptr);
-  FSSpec spec = specOf(tempPath("velt-never-written.wav"));
+  FSSpec fileSpec = fileSpecOf(tempPath("velt-never-written.wav"));
   int16_t ref = 5;
-  EXPECT_EQ(OpenMovieFile(&spec, &ref, kReadPermission), kFileNotFoundErr);
+  EXPECT_EQ(OpenMovieFile(&fileSpec, &ref, kReadPermission), kFileNotFoundErr);
   EXPECT_EQ(ref, 0);
 }
 
 TEST(MediaMovies, FromADataForkOffsetAndFromAUrl) {
   std::string sound = sound_files::wave16(1, 22050, 10);
   std::string path = writeTemp("velt-fork.bin", std::string(37, 'j') + sound);
-  FSSpec spec = specOf(path);
+  FSSpec fileSpec = fileSpecOf(path);
   int16_t ref = 0;
-  ASSERT_EQ(FSpOpenDF(&spec, kReadPermission, &ref), kNoErr);
+  ASSERT_EQ(FSpOpenDF(&fileSpec, kReadPermission, &ref), kNoErr);
   char head[4];
   int32_t count = 4;
   EXPECT_EQ(SetFPos(ref, kFromStart, 37), kNoErr);

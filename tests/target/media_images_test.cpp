@@ -111,11 +111,11 @@ TEST(MediaImages, PictureDataExportsToEveryFormatAndReadsBack) {
       {kBmpType, "velt-out.bmp", 0}, {kTiffType, "velt-out.tif", 0},
   };
   for (const Format& f : formats) {
-    FSSpec spec{};
-    FSMakeFSSpec(0, 0, (std::string(dir) + f.file).c_str(), &spec);
-    ASSERT_EQ(GraphicsImportExportImageFile(gi, f.type, 0, &spec, 0), kNoErr) << f.file;
+    FSSpec fileSpec{};
+    FSMakeFSSpec(0, 0, (std::string(dir) + f.file).c_str(), &fileSpec);
+    ASSERT_EQ(GraphicsImportExportImageFile(gi, f.type, 0, &fileSpec, 0), kNoErr) << f.file;
     ComponentInstance reader = nullptr;
-    ASSERT_EQ(GetGraphicsImporterForFile(&spec, &reader), kNoErr) << f.file;
+    ASSERT_EQ(GetGraphicsImporterForFile(&fileSpec, &reader), kNoErr) << f.file;
     uint32_t count = 0;
     EXPECT_EQ(GraphicsImportGetImageCount(reader, &count), kNoErr);
     EXPECT_EQ(count, 1u) << f.file;
@@ -139,10 +139,10 @@ TEST(MediaImages, DamagedDataAndFilesGiveNoImage) {
   FILE* f = std::fopen(path.c_str(), "wb");
   std::fputs("\x89PNG but nothing after it", f);
   std::fclose(f);
-  FSSpec spec{};
-  FSMakeFSSpec(0, 0, path.c_str(), &spec);
+  FSSpec fileSpec{};
+  FSMakeFSSpec(0, 0, path.c_str(), &fileSpec);
   ComponentInstance gi = reinterpret_cast<ComponentInstance>(1);
-  EXPECT_NE(GetGraphicsImporterForFile(&spec, &gi), kNoErr);
+  EXPECT_NE(GetGraphicsImporterForFile(&fileSpec, &gi), kNoErr);
   EXPECT_EQ(gi, nullptr);
 
   ComponentInstance reader = OpenDefaultComponent(kImporterComponent, kPictureType);

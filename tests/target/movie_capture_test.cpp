@@ -64,11 +64,11 @@ size_t samplesFound(const std::vector<int16_t>& got, const std::vector<int16_t>&
 }
 
 MovieController playerOf(const std::string& path, Movie& movie) {
-  FSSpec spec;
+  FSSpec fileSpec;
   int16_t ref = 0, id = 0;
-  FSMakeFSSpec(0, 0, path.c_str(), &spec);
+  FSMakeFSSpec(0, 0, path.c_str(), &fileSpec);
   movie = nullptr;
-  if (OpenMovieFile(&spec, &ref, kReadPermission) != kNoErr) return nullptr;
+  if (OpenMovieFile(&fileSpec, &ref, kReadPermission) != kNoErr) return nullptr;
   NewMovieFromFile(&movie, ref, &id, nullptr, kNewMovieActive, nullptr);
   CloseMovieFile(ref);
   Rect box{};

@@ -59,10 +59,10 @@ void writeImage(const std::string& path, OSType type) {
   Handle data = NewHandle(kPictureFileHeader + GetHandleSize(picture));
   std::memcpy(*data + kPictureFileHeader, *picture, size_t(GetHandleSize(picture)));
   ComponentInstance gi = OpenDefaultComponent(kImporterComponent, kPictureType);
-  FSSpec spec;
-  FSMakeFSSpec(0, 0, path.c_str(), &spec);
+  FSSpec fileSpec;
+  FSMakeFSSpec(0, 0, path.c_str(), &fileSpec);
   ASSERT_EQ(GraphicsImportSetDataHandle(gi, data), kNoErr);
-  ASSERT_EQ(GraphicsImportExportImageFile(gi, type, 0, &spec, 0), kNoErr);
+  ASSERT_EQ(GraphicsImportExportImageFile(gi, type, 0, &fileSpec, 0), kNoErr);
   CloseComponent(gi);
   DisposeHandle(data);
   DisposeHandle(picture);
