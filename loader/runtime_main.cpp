@@ -13,6 +13,7 @@
 #include "loader/loader.h"
 #include "loader/shutdown.h"
 #include "loader/tasks.h"
+#include "controls/runtime_control.h"
 #include "media/media_classes.h"
 #include "media/media_hooks.h"
 #include "media/movie_object.h"
@@ -63,6 +64,7 @@ extern "C" void RuntimeInit(const uint32_t* projectDescription) {
   OleInitialize(nullptr);
   CreateApplicationClass();
   velt::ui::CreateWindowClasses();
+  velt::controls::CreateControlClasses();
   velt::ui::CreateMenuClasses();
   velt::ui::CreatePictureClass();
   velt::ui::CreateRGBSurfaceClass();

@@ -78,6 +78,10 @@ bool AnyRuntimeWindow();
 /* Closes every runtime window, newest first (at shutdown). */
 void FireCloseEvents();
 
+/* Called for each control and part (a timer) of a window that closes, before the window lets it
+** go; set by the control layer. */
+extern void (*gWindowPartDetached)(ObjectBase* part);
+
 /* A pane delegate that serves one control. */
 class RuntimePaneDelegate final : public PaneDelegate {
 public:
