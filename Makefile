@@ -44,6 +44,7 @@ bench: build
 	bench/run_compiler_benches.sh $(BUILD)
 	bench/text_copy_bench.sh $(BUILD)
 	bench/run_window_bench.sh $(BUILD)
+	bench/media_bench.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) out

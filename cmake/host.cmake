@@ -78,6 +78,8 @@ set(VELT_HOST_TESTS
   tests/host/folder_item_test.cpp
   tests/host/drag_item_test.cpp
   tests/host/globals_test.cpp
+  tests/host/sound_formats_test.cpp
+  tests/host/picture_data_test.cpp
 )
 add_executable(velt_host_tests ${VELT_HOST_TESTS})
 target_link_libraries(velt_host_tests velt_compiler gtest_main)

@@ -59,9 +59,31 @@ add_library(velt_runtime STATIC
   controls/panes/check_box_pane.cpp
   controls/panes/radio_button_pane.cpp
   controls/panes/bevel_button.cpp
+  media/engine/engine_module.cpp
+  media/engine/lifecycle.cpp
+  media/engine/memory.cpp
+  media/engine/files.cpp
+  media/engine/ports.cpp
+  media/engine/sound_output.cpp
+  media/engine/movie.cpp
+  media/engine/controller.cpp
+  media/engine/wic.cpp
+  media/engine/images.cpp
+  media/engine/export_dialog.cpp
+  media/quicktime.cpp
+  media/media_classes.cpp
+  media/movie_object.cpp
+  media/sound_object.cpp
+  media/midi_output.cpp
+  media/note_channels.cpp
+  media/movie_list.cpp
+  media/movie_player.cpp
+  media/note_player.cpp
+  media/picture_import.cpp
+  loader/movie_resources.cpp
 )
 target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(velt_runtime PUBLIC comctl32 comdlg32 ole32 shell32 shlwapi gdi32)
+target_link_libraries(velt_runtime PUBLIC comctl32 comdlg32 ole32 shell32 shlwapi gdi32 winmm windowscodecs dsound uuid)
 
 add_executable(velt WIN32 loader/winmain.cpp loader/velt.rc)
 # The main thread's stack: 16 MB, so that recursion a few hundred thousand levels deep works.
@@ -79,6 +101,8 @@ target_link_libraries(drop_tool ole32 shell32 uuid)
 target_link_libraries(alloc_bench velt_runtime)
 add_executable(window_bench bench/window_bench.cpp)
 target_link_libraries(window_bench velt_runtime)
+add_executable(media_bench bench/media_bench.cpp)
+target_link_libraries(media_bench velt_runtime)
 
 # Tests that run under Wine; GoogleTest built from the Debian source package.
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
@@ -112,6 +136,13 @@ add_executable(velt_target_tests
   tests/host/file_types_test.cpp
   tests/host/streams_test.cpp
   tests/target/drop_data_test.cpp
+  tests/target/media_engine_test.cpp
+  tests/target/media_images_test.cpp
+  tests/target/note_channels_test.cpp
+  tests/target/movie_list_test.cpp
+  tests/target/sound_capture_test.cpp
+  tests/target/movie_capture_test.cpp
+  tests/target/picture_import_test.cpp
 )
 target_link_libraries(velt_target_tests velt_runtime gtest_main)
 

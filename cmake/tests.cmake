@@ -49,6 +49,15 @@ velt_wine_test(veltc.command_line python3 ${CMAKE_SOURCE_DIR}/tests/veltc/comman
 # ShowURL with a test browser registered in the fixture's prefix.
 velt_wine_test(wine.show_url python3 ${CMAKE_SOURCE_DIR}/tests/wine/show_url.py)
 
+# The media programs: run with the sound device routed to files, what they played checked too.
+file(GLOB media_programs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/media/*.velt)
+foreach(program IN LISTS media_programs)
+  get_filename_component(name ${program} NAME_WE)
+  velt_wine_test(media.${name} python3 ${CMAKE_SOURCE_DIR}/tests/media/run_media.py ${name})
+endforeach()
+
+velt_wine_test(media.capture python3 ${CMAKE_SOURCE_DIR}/tests/media/run_target_capture.py *Capture.*)
+
 # The example `make run` shows must keep compiling.
 add_test(NAME veltc.example COMMAND $<TARGET_FILE:veltc> build ${CMAKE_SOURCE_DIR}/examples/hello.velt
          --loose ${CMAKE_BINARY_DIR}/example-check)
@@ -62,6 +71,7 @@ if(VELT_CLANGXX)
   add_test(NAME fuzz.frontend COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run.sh ${CMAKE_BINARY_DIR} 10 frontend)
   add_test(NAME fuzz.streams COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run.sh ${CMAKE_BINARY_DIR} 10 streams)
   add_test(NAME fuzz.descriptions COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run.sh ${CMAKE_BINARY_DIR} 10 descriptions)
+  add_test(NAME fuzz.media COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run.sh ${CMAKE_BINARY_DIR} 10 media)
 endif()
 
 # The UI tests: programs with windows driven as a person would (tests/ui/run_ui.py).

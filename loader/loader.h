@@ -18,6 +18,10 @@ extern uint32_t gFileResOffset;
 bool LoadProgram();
 uint8_t* LoadLoaderFile(const char* path, uint32_t* length);
 bool FindFileResource(int32_t index, HANDLE* file, uint32_t* offset);
+/* The same through the movie toolkit's file calls: the toolkit's reference to the open file. */
+bool FindQTFileResource(int32_t index, int16_t* fileRef, uint32_t* offset);
+/* The file holding the file-resource table: the program itself, or "data3.dat" in development mode. */
+bool fileResourceFileName(std::string& name);
 
 /* Applies a code relocation block to the loaded code and data blocks. */
 bool ApplyCodeRelocation(const uint8_t* block, int32_t length, std::string& error);

@@ -259,18 +259,25 @@ bool LoadProgram() {
   return true;
 }
 
+bool fileResourceFileName(std::string& name) {
+  if (gFileResOffset == 0) {
+    name = payload::kLooseFileResources;
+    return true;
+  }
+  char path[512];
+  DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+  if (n == 0 || n >= sizeof path) return false;
+  name = path;
+  return true;
+}
+
 bool FindFileResource(int32_t index, HANDLE* file, uint32_t* offset) {
   static ResourceFile resources;
   if (index <= 0 || gFileResOffset == payload::kNoFileResources) return false;
   if (resources.handle == INVALID_HANDLE_VALUE) {
-    char path[512];
-    const char* name = payload::kLooseFileResources;
-    if (gFileResOffset != 0) {
-      DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-      if (n == 0 || n >= sizeof path) return false;
-      name = path;
-    }
-    resources.handle = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    std::string name;
+    if (!fileResourceFileName(name)) return false;
+    resources.handle = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (resources.handle == INVALID_HANDLE_VALUE) return false;
   }
   uint64_t at = 0;

@@ -1,14 +1,15 @@
 /* mainloop.cpp: the event loop: one pass delivers the drops recorded since the last one, brings
-** windows to their wanted places, takes a message (waiting when nothing needs polling, at most until the next timer is due), passes it through the
-** keyboard filter, dispatches it, applies deferred updates, fires due timers and runs background
-** tasks; the loop ends when the system asks to quit, when the application signals it, or when no
-** runtime window is left. */
+** windows to their wanted places, takes a message (waiting when nothing needs polling, at most until
+** the next timer is due), passes it through the keyboard filter, dispatches it, applies deferred
+** updates, fires due timers, idles the movies and runs background tasks; the loop ends when the
+** system asks to quit, when the application signals it, or when no runtime window is left. */
 #include <windows.h>
 
 #include <atomic>
 
 #include "controls/timer.h"
 #include "loader/tasks.h"
+#include "media/movie_list.h"
 #include "ui/runtime_drops.h"
 #include "ui/runtime_view.h"
 #include "ui/window.h"
@@ -76,6 +77,7 @@ void HandleEvents() {
   }
   applyDeferredUpdates();
   velt::controls::RunFireTimers();
+  velt::media::MovieIdle();
   if (!anyRuntimeWindow()) SignalShutdown();
   TriggerBackgroundTasks();
 }

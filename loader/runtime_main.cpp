@@ -16,6 +16,11 @@
 #include "loader/shutdown.h"
 #include "loader/tasks.h"
 #include "controls/runtime_control.h"
+#include "media/media_classes.h"
+#include "media/media_hooks.h"
+#include "media/movie_object.h"
+#include "media/quicktime.h"
+#include "media/sound_object.h"
 #include "objects/objects.h"
 #include "platform/lock.h"
 #include "platform/msgbox.h"
@@ -47,6 +52,8 @@ bool buildApplication(uint32_t description, std::string& error) {
   handlers.settings = readProgramSettings;
   handlers.menuBar = velt::ui::LoadMenuBar;
   handlers.picture = velt::ui::NewAppPicture;
+  handlers.movie = [](int32_t fileResource) { return NewMovieObject(nullptr, fileResource); };
+  handlers.sound = NewSoundObject;
   return velt::buildClassTable(image, description, error) &&
          velt::createProjectObjects(image, description, handlers, error);
 }
@@ -65,6 +72,8 @@ extern "C" void RuntimeInit(const uint32_t* projectDescription) {
   velt::ui::CreatePictureClass();
   CreateFileClasses();
   velt::ui::CreateRGBSurfaceClass();
+  CreateMediaClasses();
+  velt::media::gFindQTFileResource = FindQTFileResource;
   velt::ui::gSignalShutdown = SignalShutdown;
   velt::LinkImage image = velt::programImage();
   velt::ui::gProgramData = image.data;
@@ -86,7 +95,9 @@ extern "C" int32_t RuntimeRun() {
   mainloop();
   velt::ui::FireCloseEvents();
   velt::ui::ClearMenuBar();
+  Win32ShutdownSound();
   OleUninitialize();
+  DisconnectQuicktime();
   runShutdownAll();
   return 0;
 }

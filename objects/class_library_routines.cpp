@@ -1,8 +1,8 @@
 /* class_library_routines.cpp: the addresses of the routines behind the class library's members,
 ** in the order abi/classlib.def lists properties and methods. Each routine is declared here only by
 ** name (nothing else is included, so no other declaration meets it): the records need its address,
-** and every caller uses it with its own signature. Native builds hold no window layer: its
-** routines are weak there and come out null. */
+** and every caller uses it with its own signature. Native builds hold no window layer and no media
+** layer: their routines are weak there and come out null. */
 #include "objects/class_library.h"
 
 #if defined(_WIN32)

@@ -18,7 +18,10 @@ namespace velt {
 namespace {
 
 enum : uint32_t { kOwnClass = 0, kClassReference = 1 };
-enum : uint32_t { kPictureObject = 1, kMenuBarObject = 2, kSettingsObject = 4, kInstanceObject = 5, kLastObjectKind = 10 };
+enum : uint32_t {
+  kPictureObject = 1, kMenuBarObject = 2, kMovieObject = 3, kSettingsObject = 4, kInstanceObject = 5, kSoundObject = 6,
+  kLastObjectKind = 10
+};
 
 /* The count bytes at address, or null unless they all lie inside the data block. */
 uint8_t* dataAt(const LinkImage& image, uint32_t address, uint64_t count) {
@@ -405,6 +408,24 @@ bool createInstanceRecord(const LinkImage& image, RecordReader& in, const std::s
   return true;
 }
 
+/* A stored movie (a file-resource index) or sound (a byte length, then the samples in place): the
+** object its handler makes is kept under the record's number. */
+bool createMediaRecord(RecordReader& in, uint32_t kind, int32_t number, const std::string& which,
+                       const ProjectObjectHandlers& handlers, std::string& error) {
+  uint32_t word = 0;
+  if (!in.word(word)) return refuse(error, which + " is damaged");
+  ObjectBase* object = nullptr;
+  if (kind == kMovieObject) {
+    if (handlers.movie) object = handlers.movie(int32_t(word));
+  } else {
+    const uint8_t* data = in.bytes(word);
+    if (!data) return refuse(error, which + " holds more sound data than its data block");
+    if (handlers.sound) object = handlers.sound(data, word);
+  }
+  projectObjects[number] = object;
+  return true;
+}
+
 /* One project object record; number counts from 1. */
 bool createProjectObject(const LinkImage& image, int32_t number, uint32_t address,
                          const ProjectObjectHandlers& handlers, std::string& error) {
@@ -416,8 +437,9 @@ bool createProjectObject(const LinkImage& image, int32_t number, uint32_t addres
   if (kind == kMenuBarObject) return readMenuBarRecord(in, which, handlers, error);
   if (kind == kPictureObject) return readPictureObject(in, number, which, handlers, error);
   if (kind == kInstanceObject) return createInstanceRecord(image, in, which, error);
-  /* Pictures, movies, sounds, scripts, external commands, cursors and databases are
-  ** objects of classes this runtime does not provide; their records are accepted and left alone. */
+  if (kind == kMovieObject || kind == kSoundObject) return createMediaRecord(in, kind, number, which, handlers, error);
+  /* Scripts, external commands, cursors and databases are objects of classes this runtime does not
+  ** provide; their records are accepted and left alone. */
   if (kind < 1 || kind > kLastObjectKind) internalCheckFailed("createProjectObjects: unknown project object kind");
   return true;
 }

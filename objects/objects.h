@@ -335,6 +335,10 @@ struct ProjectObjectHandlers {
   /* A picture (kind 1): its stored record in place, with available bytes to the end of the data
   ** block; the new picture object, or null with why. */
   std::function<ObjectBase*(const uint8_t* record, uint32_t available, int32_t transparent, std::string& why)> picture;
+  /* The objects of a stored movie (kind 3: a file-resource index) and a stored sound (kind 6: its
+  ** sample data, in place), kept as project objects under their record's number. */
+  std::function<ObjectBase*(int32_t fileResource)> movie;
+  std::function<ObjectBase*(const uint8_t* data, uint32_t length)> sound;
 };
 
 /* Creates the project objects after buildClassTable: instances of classes (stored into their

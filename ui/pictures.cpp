@@ -139,6 +139,7 @@ void VELT_CDECL PictureDestructor(ObjectBase* o, ObjectDefinition*) {
 Drawable::~Drawable() {
   for (HBITMAP b : {mBitmap, mMask, mCopy})
     if (b) DeleteObject(b);
+  delete mPageProvider;
 }
 
 void Drawable::adopt(HBITMAP bitmap, void* bits, int32_t width, int32_t height, int32_t depth) {
@@ -146,6 +147,41 @@ void Drawable::adopt(HBITMAP bitmap, void* bits, int32_t width, int32_t height, 
   mBits = static_cast<uint8_t*>(bits);
   mWidth = width, mHeight = height, mDepth = depth;
   mRowBytes = uint32_t(pictureRowBytes(std::max(width, 1), depth));
+}
+
+void Drawable::setPageProvider(PageProvider* provider) {
+  delete mPageProvider;
+  mPageProvider = provider;
+}
+
+/* At depth 16 each 5-bit channel c becomes c * 255 / 31 (truncated); other depths are converted by
+** the system. */
+std::vector<uint8_t> Drawable::Win32GetDIB() const {
+  if (!mBitmap || mWidth <= 0 || mHeight <= 0) return {};
+  size_t rowBytes = (size_t(mWidth) * 3 + 3) / 4 * 4;
+  std::vector<uint8_t> dib(sizeof(BITMAPINFOHEADER) + rowBytes * size_t(mHeight));
+  auto* h = reinterpret_cast<BITMAPINFOHEADER*>(dib.data());
+  uint8_t* rows = dib.data() + sizeof *h;
+  GdiFlush();
+  if (mDepth == 16 && mBits) {
+    for (int32_t y = 0; y < mHeight; ++y) {
+      const uint8_t* from = mBits + size_t(y) * mRowBytes;
+      uint8_t* to = rows + size_t(mHeight - 1 - y) * rowBytes;
+      for (int32_t x = 0; x < mWidth; ++x) {
+        uint32_t v = from[2 * x] | from[2 * x + 1] << 8;
+        for (int c = 0; c < 3; ++c) to[3 * x + c] = uint8_t(((v >> (5 * c)) & 31) * 255 / 31);  // blue, green, red
+      }
+    }
+  } else {
+    *h = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), mWidth, mHeight, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    HDC dc = CreateCompatibleDC(nullptr);
+    int lines = GetDIBits(dc, mBitmap, 0, UINT(mHeight), rows, reinterpret_cast<BITMAPINFO*>(h), DIB_RGB_COLORS);
+    DeleteDC(dc);
+    if (lines != mHeight) return {};
+  }
+  *h = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), mWidth, mHeight, 1, 24, BI_RGB, DWORD(rowBytes * size_t(mHeight)),
+                        2834, 2834, 0, 0};
+  return dib;
 }
 
 /* White is transparent: the first colour of depths 1 to 4, the last of the cube at depth 8, all
@@ -301,12 +337,19 @@ int32_t VELT_CDECL pictureWidthGetter(PictureObject* p, int32_t) { return p->ima
 int32_t VELT_CDECL pictureHeightGetter(PictureObject* p, int32_t) { return p->image ? p->image->height() : 0; }
 int32_t VELT_CDECL pictureTransparentGetter(PictureObject* p, int32_t) { return p->mTransparent; }
 void VELT_CDECL pictureTransparentSetter(PictureObject* p, int32_t, int32_t value) { p->mTransparent = value; }
-int32_t VELT_CDECL pictureImageCountGetter(PictureObject* p, int32_t) { return p->image ? 1 : 0; }
+/* A picture read from a file of several images counts them all. */
+int32_t VELT_CDECL pictureImageCountGetter(PictureObject* p, int32_t) {
+  if (!p->image) return 0;
+  return p->image->pageProvider() ? p->image->pageProvider()->count() : 1;
+}
 ObjectBase* VELT_CDECL pictureMaskGetter(PictureObject*, int32_t) { return nullptr; }
 
-/* Pictures hold one image here: image 1 is the picture itself. */
+/* Image `index` of the file the picture was read from, as a new picture; without further images,
+** image 1 is the picture itself. */
 ObjectBase* VELT_CDECL pictureIndexedImage(PictureObject* p, int32_t index) {
-  return p && p->image && index == 1 ? RuntimeLockObject(p) : nullptr;
+  if (!p || !p->image) return nullptr;
+  if (PageProvider* pages = p->image->pageProvider()) return pages->image(index);
+  return index == 1 ? RuntimeLockObject(p) : nullptr;
 }
 
 ObjectBase* VELT_CDECL pictureGraphicsGetter(PictureObject* p, int32_t) {

@@ -4,12 +4,22 @@
 ** after the picture was drawn into. The language's "Picture" object holds one drawable. */
 #pragma once
 #include <string>
+#include <vector>
 
 #include "objects/objects.h"
 #include "ui/pane.h"
 #include "ui/picture_record.h"
 
 namespace velt::ui {
+
+/* The further images of a multi-image file a picture was read from: how many the file holds, and
+** image `index` (from 1) as a new picture with one reference for the caller, or null. */
+class PageProvider {
+public:
+  virtual ~PageProvider() = default;
+  virtual int32_t count() = 0;
+  virtual ObjectBase* image(int32_t index) = 0;
+};
 
 class Drawable {
 public:
@@ -25,6 +35,14 @@ public:
   void DrawPiece(HDC dc, const RECT& dst, const RECT& src, bool transparent);
   /* The pane a Graphics draws into, or null when the drawable cannot be drawn into. */
   virtual Pane* drawingPane() { return nullptr; }
+  /* The DIB section behind the drawable (null when it has none), for drawing into from outside. */
+  HBITMAP nativeBitmap() const { return mBitmap; }
+  /* A 24-bit copy as a packed device-independent bitmap: the header, then the rows bottom-up, each
+  ** padded to 4 bytes, at 2,834 pixels per metre; empty without a bitmap. */
+  std::vector<uint8_t> Win32GetDIB() const;
+  /* The other images of the file the drawable was read from; the drawable owns it. */
+  void setPageProvider(PageProvider* provider);
+  PageProvider* pageProvider() const { return mPageProvider; }
   /* The pixels of an offscreen picture of depth 32 (rows top-down, rowBytes() apart), else null. */
   virtual uint32_t* surface() { return nullptr; }
   uint32_t rowBytes() const { return mRowBytes; }
@@ -43,6 +61,7 @@ protected:
   bool mAlwaysOpaque = false;  // bitmaps read from files: Transparent has no effect on them
 
 private:
+  PageProvider* mPageProvider = nullptr;
   bool isWhite(int32_t x, int32_t y) const;
   void BuildTransparency();
   HBITMAP mMask = nullptr, mCopy = nullptr;

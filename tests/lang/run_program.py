@@ -10,50 +10,14 @@ Wine, checking what the program says it must show, written in its comments:
     // env: NAME=VALUE    an environment variable the program runs with
 Needs VELT_BUILD and VELT_WINE_STATE (set by ctest)."""
 import os
-import subprocess
 import sys
 import tempfile
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(here), "wine"))
-from harness import check_run, lines_of  # noqa: E402
+from harness import build_program, check_run, expectations, lines_of  # noqa: E402
 
-build = os.environ["VELT_BUILD"]
 state = os.environ["VELT_WINE_STATE"]
-velt_exe = os.path.join(build, "target", "velt.exe")
-
-
-def source_text(path):
-    """The program's text as veltc reads it: UTF-8 when it is valid UTF-8 (a byte-order mark
-    first is skipped), otherwise bytes of the program's code page."""
-    data = open(path, "rb").read()
-    try:
-        return data.decode("utf-8-sig")
-    except UnicodeDecodeError:
-        return data.decode("cp1252")
-
-
-def expectations(path):
-    expect = {"trace": [], "message": [], "exit": 0, "same-file": [], "args": [], "env": {}}
-    for line in source_text(path).splitlines():
-        text = line.strip()
-        for key in ("trace", "message", "exit", "same-file", "args", "env"):
-            prefix = "// " + key + ":"
-            if text.startswith(prefix):
-                value = text[len(prefix):]
-                value = value[1:] if value.startswith(" ") else value
-                if key == "exit":
-                    expect["exit"] = int(value)
-                elif key == "same-file":
-                    expect[key].append(value.split())
-                elif key == "args":
-                    expect[key] += value.split()
-                elif key == "env":
-                    name, _, setting = value.partition("=")
-                    expect[key][name] = setting
-                else:
-                    expect[key].append(value)
-    return expect
 
 
 name = sys.argv[1]
@@ -61,10 +25,9 @@ source = os.path.join(here, name + ".velt")
 expect = expectations(source)
 with tempfile.TemporaryDirectory(prefix="velt-lang-" + name + "-") as work:
     program = os.path.join(work, name + ".exe")
-    built = subprocess.run([os.path.join(build, "veltc"), "build", source, "-o", program, "--runtime", velt_exe],
-                           capture_output=True, text=True)
-    if built.returncode != 0:
-        print("veltc build failed:\n" + built.stdout + built.stderr)
+    failure = build_program(source, program)
+    if failure:
+        print(failure)
         sys.exit(1)
     problems = check_run(state, program, work, expect, expect["args"], expect["env"])
     for first, second in expect["same-file"]:

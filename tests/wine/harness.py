@@ -1,6 +1,7 @@
-"""harness.py: what the Wine test runners share: running one program under the fixture with its
-message boxes logged instead of shown, and checking its exit code, trace.log and messages against
-what was expected ({"exit": N, "trace": [lines], "message": [lines]})."""
+"""harness.py: what the Wine test runners share: reading what a program's comments expect,
+compiling it, running it under the fixture with its message boxes logged instead of shown, and
+checking its exit code, trace.log and messages against what was expected ({"exit": N,
+"trace": [lines], "message": [lines]})."""
 import os
 import subprocess
 
@@ -37,3 +38,46 @@ def check_run(state, program, work, expect, args=(), env=None):
     if messages != expect["message"]:
         problems.append("messages %r, expected %r" % (messages, expect["message"]))
     return problems
+
+
+def source_text(path):
+    """The program's text as veltc reads it: UTF-8 when it is valid UTF-8 (a byte-order mark
+    first is skipped), otherwise bytes of the program's code page."""
+    data = open(path, "rb").read()
+    try:
+        return data.decode("utf-8-sig")
+    except UnicodeDecodeError:
+        return data.decode("cp1252")
+
+
+def expectations(path):
+    """What a program's comments say it must show and how it runs (the lines run_program.py lists)."""
+    expect = {"trace": [], "message": [], "exit": 0, "same-file": [], "args": [], "env": {}}
+    for line in source_text(path).splitlines():
+        text = line.strip()
+        for key in ("trace", "message", "exit", "same-file", "args", "env"):
+            prefix = "// " + key + ":"
+            if text.startswith(prefix):
+                value = text[len(prefix):]
+                value = value[1:] if value.startswith(" ") else value
+                if key == "exit":
+                    expect["exit"] = int(value)
+                elif key == "same-file":
+                    expect[key].append(value.split())
+                elif key == "args":
+                    expect[key] += value.split()
+                elif key == "env":
+                    name, _, setting = value.partition("=")
+                    expect[key][name] = setting
+                else:
+                    expect[key].append(value)
+    return expect
+
+
+def build_program(source, program):
+    """Compiles source with veltc into program (against the build's velt.exe); None, or what went
+    wrong. Needs VELT_BUILD."""
+    build = os.environ["VELT_BUILD"]
+    built = subprocess.run([os.path.join(build, "veltc"), "build", source, "-o", program, "--runtime",
+                            os.path.join(build, "target", "velt.exe")], capture_output=True, text=True)
+    return None if built.returncode == 0 else "veltc build failed:\n" + built.stdout + built.stderr

@@ -31,6 +31,10 @@ if [ ! -f "$state/display" ]; then
     exit 2
 fi
 wine_env "$(cd "$state" && pwd)"
+# ALSA reads its devices from $HOME/.asoundrc: the fixture's silent device, or the one a test
+# names with VELT_AUDIO_HOME (for example a file that captures what the program played).
+HOME=${VELT_AUDIO_HOME:-$(cd "$state" && pwd)/home}
+export HOME
 
 # Wine hands back only the low 8 bits of a Windows exit code (a non-zero code whose low byte
 # is 0 comes back as 1); an unhandled exception gives its status's last byte: 0xC0000005 is 5.

@@ -87,9 +87,10 @@ wine_env "$state"
 
 # A crash must end the program, never wait on a person: no crash dialog, and no
 # debugger attached automatically (an empty Debugger means none is started).
-write_settings() {
-    cat >"$prefix/drive_c/velt-settings.reg" <<'REG'
-REGEDIT4
+# No window manager runs on the test display: without "Managed"="N", showing or hiding a window
+# waits 2 s for one to answer. Sound goes through ALSA, to the device each run's HOME names
+# (run.sh: a silent one unless the test routes it to a file).
+settings='REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Wine\WineDbg]
 "ShowCrashDialog"=dword:00000000
@@ -98,27 +99,39 @@ REGEDIT4
 "Debugger"=""
 "Auto"="1"
 
-; No window manager runs on the test display: without this, showing or hiding a window
-; waits 2 s for one to answer.
 [HKEY_CURRENT_USER\Software\Wine\X11 Driver]
 "Managed"="N"
-REG
+
+[HKEY_CURRENT_USER\Software\Wine\Drivers]
+"Audio"="alsa"
+'
+settings_stamp=$(printf '%s' "$settings" | md5sum | cut -d' ' -f1)
+write_settings() {
+    printf '%s' "$settings" >"$prefix/drive_c/velt-settings.reg"
     wine regedit /S 'C:\velt-settings.reg'
     rm -f "$prefix/drive_c/velt-settings.reg"
+    wineserver -w
 }
 
 # The prefix is made once; the stamp is written last, so an interrupted set-up is redone.
 if [ ! -f "$state/prefix.ready" ]; then
     echo "start.sh: creating Wine prefix $prefix (once)" >&2
-    rm -rf "$prefix"
+    rm -rf "$prefix" "$state/settings.ready"
     WINEARCH=win32 wine wineboot --init >"$state/wineboot.log" 2>&1 ||
         fail "wineboot failed; see $state/wineboot.log"
-    write_settings >>"$state/wineboot.log" 2>&1
     wineserver -w
-    grep -q '"ShowCrashDialog"=dword:00000000' "$prefix/user.reg" ||
-        fail "could not set up $prefix; see $state/wineboot.log"
     wine --version >"$state/prefix.ready"
 fi
+# The settings are applied again whenever they change.
+if [ "$(cat "$state/settings.ready" 2>/dev/null)" != "$settings_stamp" ]; then
+    write_settings >>"$state/wineboot.log" 2>&1
+    grep -q '"ShowCrashDialog"=dword:00000000' "$prefix/user.reg" ||
+        fail "could not set up $prefix; see $state/wineboot.log"
+    echo "$settings_stamp" >"$state/settings.ready"
+fi
+# The silent sound device every program run gets by default.
+mkdir -p "$state/home"
+echo 'pcm.!default { type null }' >"$state/home/.asoundrc"
 
 # One wineserver, kept for the whole run, so each test's Wine start is quick.
 wineserver -p </dev/null >/dev/null 2>&1
