@@ -50,6 +50,8 @@ add_library(velt_runtime STATIC
   controls/panes/push_button_pane.cpp
   controls/panes/check_box_pane.cpp
   controls/panes/radio_button_pane.cpp
+  controls/edit_field.cpp
+  controls/panes/edit_control_pane.cpp
   controls/panes/bevel_button.cpp
 )
 target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
