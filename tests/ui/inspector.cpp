@@ -13,7 +13,9 @@ namespace {
 void printWindow(HWND hwnd, int depth) {
   char cls[128] = "", text[512] = "";
   GetClassNameA(hwnd, cls, sizeof cls);
-  GetWindowTextA(hwnd, text, sizeof text);
+  /* Asked of the window itself: an edit control's text lives in the control, not in its caption. */
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof text, LPARAM(text), SMTO_ABORTIFHUNG, 2000, &copied)) text[0] = 0;
   for (char* p = text; *p; ++p)
     if (*p == '"' || *p == '\n' || *p == '\r') *p = ' ';
   RECT r;

@@ -170,16 +170,26 @@ def editfield(s):
     password field stays in step with what is typed, deleted, pasted and undone, and never copies;
     the limit and read-only mode hold; selection and styles of a rich field; the Edit menu's items
     work through the system clipboard, which a second program reads and writes."""
-    win = s.wait_window("Velt edit")
+    s.wait_window("Velt edit")
     s.wait_trace("opened")
     opening = [l for l in s.trace() if "focus" not in l]
-    check(opening == ["open", "amount 12", "sel 2 3 234", "sel 5 5 56789", "styled True True False",
+    check(opening == ["open", "amount 12", "sel 0 2 01", "sel 2 3 234", "sel 5 5 56789", "styled True True False",
                       "plain False True", "format True 12 Courier New FF0000", "mixed False 0", "notes changed",
                       "replaced --89ABC", "opened"], "opening: %r" % opening)
 
-    def field(text=None, cls=None, index=None):
-        edits = [w for w in s.windows() if not w.top and w.cls.lower() in ("edit", "richedit")]
-        return edits if index is None else edits[index]
+    def field(index):
+        """The window's index-th edit field as the system shows it now."""
+        return [w for w in s.windows() if not w.top and w.cls.lower() in ("edit", "richedit")][index]
+
+    def secret_changes(count):
+        """The secret field's TextChange lines, once there are count of them."""
+        end = time.time() + 30
+        while time.time() < end:
+            lines = [l for l in s.trace() if l.startswith("secret ") and "focus" not in l]
+            if len(lines) >= count:
+                return lines
+            time.sleep(0.2)
+        raise AssertionError("secret changes: %r" % lines)
 
     amount = field(index=0)
     s.click(*amount.centre())
@@ -201,25 +211,27 @@ def editfield(s):
     check(s.trace()[-2:] == ["amount lost focus", "secret got focus"], "focus: %r" % s.trace()[-2:])
     s.type("ab")
     s.key("BackSpace", "ctrl+b", "Delete")
-    s.wait_trace("secret 1 a")
+    secret_changes(3)
     check(field(index=1).text == "*", "secret shows %r" % field(index=1).text)
     s.key("Home", "Delete", "ctrl+v")
-    s.wait_trace("secret 5 12346")
+    s.wait_trace("secret 5:12346")
     check(field(index=1).text == "*****", "pasted secret shows %r" % field(index=1).text)
     s.key("ctrl+z")
+    secret_changes(6)
     check(field(index=1).text == "", "undone secret shows %r" % field(index=1).text)
     s.key("ctrl+z")
+    secret_changes(7)
     check(field(index=1).text == "*****", "redone secret shows %r" % field(index=1).text)
     s.set_clipboard("outside")
     s.key("End", "shift+Home", "ctrl+c", "ctrl+x")
     check(s.clipboard() == "outside", "a password field copied: %r" % s.clipboard())
     s.type("Z")
     s.key("ctrl+v")
-    s.wait_trace("secret 8 Zoutside")
+    s.wait_trace("secret 8:Zoutside")
     check(field(index=1).text == "********", "secret shows %r" % field(index=1).text)
-    secret = [l for l in s.trace() if l.startswith("secret ") and "focus" not in l]
-    check(secret == ["secret 1 a", "secret 2 ab", "secret 1 a", "secret 0 ", "secret 5 12346", "secret 0 ",
-                     "secret 5 12346", "secret 1 Z", "secret 8 Zoutside"], "secret changes: %r" % secret)
+    secret = secret_changes(9)
+    check(secret == ["secret 1:a", "secret 2:ab", "secret 1:a", "secret 0:", "secret 5:12346", "secret 0:",
+                     "secret 5:12346", "secret 1:Z", "secret 8:Zoutside"], "secret changes: %r" % secret)
     bar = s.menus()
     check(bar == [("Edit", ["~Cut\tCtrl+X", "~Copy\tCtrl+C", "Paste\tCtrl+V", "~Clear\tF6"])], "menus %r" % bar)
 
