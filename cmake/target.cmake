@@ -58,6 +58,8 @@ add_library(velt_runtime STATIC
   controls/panes/push_button_pane.cpp
   controls/panes/check_box_pane.cpp
   controls/panes/radio_button_pane.cpp
+  controls/edit_field.cpp
+  controls/panes/edit_control_pane.cpp
   controls/panes/bevel_button.cpp
   media/engine/engine_module.cpp
   media/engine/lifecycle.cpp

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "controls/buttons.h"
+#include "controls/edit_field.h"
 #include "controls/runtime_control.h"
 #include "controls/timer.h"
 #include "objects/class_library.h"
@@ -13,7 +14,8 @@ namespace velt::controls {
 namespace {
 
 ControlKind* const kKinds[] = {&pushButtonKind, &checkBoxKind, &radioButtonKind, &checkBoxActionKind,
-                               &radioButtonActionKind, &timerKind};
+                               &radioButtonActionKind, &timerKind,
+                               &editFieldKind};
 
 /* The built-in handler of "CreatePane": the class's pane factory, found like a program's handler. */
 void addCreatePane(ObjectDefinition& cls, void(VELT_CDECL* createPane)(ObjectBase*)) {
@@ -24,8 +26,12 @@ void addCreatePane(ObjectDefinition& cls, void(VELT_CDECL* createPane)(ObjectBas
   cls.hookInstances = handler;
 }
 
-/* Controls that the window holding them stops using: a closed window's timers stop. */
-void partDetached(ObjectBase* part) { StopTimer(part); }
+/* Controls that the window holding them stops using: a closed window's timers stop, its edit
+** fields keep their text. */
+void partDetached(ObjectBase* part) {
+  StopTimer(part);
+  KeepEditText(part);
+}
 
 } // namespace
 

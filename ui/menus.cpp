@@ -105,14 +105,17 @@ void VELT_CDECL MenuItemDestructor(ObjectBase* o, ObjectDefinition*) {
 
 /* Menu handlers of the class itself (not its super classes) for the item; true when one answered
 ** nonzero. Items of a menu array pass their index. */
-bool callMenuHandlers(ObjectBase* receiver, RunMenuItem* item) {
-  if (!receiver) return false;
-  for (ObjectMenuHandler* h = receiver->classDef->menuHandlers; h; h = h->next) {
+bool callClassMenuHandlers(ObjectDefinition* cls, ObjectBase* receiver, RunMenuItem* item) {
+  for (ObjectMenuHandler* h = cls->menuHandlers; h; h = h->next) {
     if (!h->toc || !velt::namesEqual(velt::textOf(h->name), text(item->name))) continue;
     uint32_t result = item->mIndex == INT32_MIN ? callHandler(h->toc, receiver) : callHandler(h->toc, receiver, item->mIndex);
     if (uint8_t(result)) return true;
   }
   return false;
+}
+
+bool callMenuHandlers(ObjectBase* receiver, RunMenuItem* item) {
+  return receiver && callClassMenuHandlers(receiver->classDef, receiver, item);
 }
 
 /* An accelerator runs its command only while its item could be clicked: enabled and shown. */
@@ -325,6 +328,20 @@ bool HandleMenu(bool modal, int32_t commandId) {
   RuntimeUnlockObject(item);
   return handled;
 }
+
+bool CallClassChainMenuHandlers(ObjectBase* receiver, RunMenuItem* item) {
+  for (ObjectDefinition* cls = receiver ? receiver->classDef : nullptr; cls; cls = cls->super)
+    if (callClassMenuHandlers(cls, receiver, item)) return true;
+  return false;
+}
+
+void EnableMenuItemNamed(const std::string& name, bool enabled) {
+  eachItem([&](RunMenuItem* i) {
+    if (nameIs(i, name)) i->bEnabled = enabled;
+  });
+}
+
+std::string MenuItemName(RunMenuItem* item) { return text(item->name); }
 
 void ClearMenuBar() {
   if (!menubar) return;

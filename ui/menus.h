@@ -41,6 +41,12 @@ void EnableMenus(bool modal);
 /* Offers a chosen command to the focus pane, the menu window, the application and the item's
 ** Action; true when one handled it. */
 bool HandleMenu(bool modal, int32_t commandId);
+/* Offers a chosen item to the menu handlers of receiver's class, then of its super classes; true
+** when one answered nonzero. */
+bool CallClassChainMenuHandlers(ObjectBase* receiver, RunMenuItem* item);
+/* Enables or disables every item of that name (letter case ignored), as the program would. */
+void EnableMenuItemNamed(const std::string& name, bool enabled);
+std::string MenuItemName(RunMenuItem* item);
 /* Releases the menu bar (at shutdown). */
 void ClearMenuBar();
 

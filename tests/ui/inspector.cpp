@@ -1,7 +1,9 @@
 /* inspector.cpp: prints the window tree of the running programs, for UI tests: one line per
 ** visible top-level window and per child window, with its class, text, client rectangle in screen
 ** coordinates and states. Run in the tested program's Wine prefix; it reads windows only.
-**   window|child <depth> class="…" text="…" client=left,top,right,bottom enabled=0|1 visible=0|1 checked=n */
+**   window|child <depth> class="…" text="…" client=left,top,right,bottom enabled=0|1 visible=0|1 checked=n
+** With --clipboard it prints the clipboard's text instead (clipboard="…", or "no clipboard text");
+** with --set-clipboard TEXT it puts TEXT there, as another program would. */
 #include <windows.h>
 
 #include <cstdio>
@@ -11,7 +13,9 @@ namespace {
 void printWindow(HWND hwnd, int depth) {
   char cls[128] = "", text[512] = "";
   GetClassNameA(hwnd, cls, sizeof cls);
-  GetWindowTextA(hwnd, text, sizeof text);
+  /* Asked of the window itself: an edit control's text lives in the control, not in its caption. */
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof text, LPARAM(text), SMTO_ABORTIFHUNG, 2000, &copied)) text[0] = 0;
   for (char* p = text; *p; ++p)
     if (*p == '"' || *p == '\n' || *p == '\r') *p = ' ';
   RECT r;
@@ -43,9 +47,34 @@ BOOL CALLBACK eachTop(HWND hwnd, LPARAM) {
   return TRUE;
 }
 
+int printClipboard() {
+  const char* text = nullptr;
+  HANDLE h = nullptr;
+  if (OpenClipboard(nullptr) && (h = GetClipboardData(CF_TEXT))) text = static_cast<const char*>(GlobalLock(h));
+  if (text) std::printf("clipboard=\"%s\"\n", text);
+  else std::printf("no clipboard text\n");
+  if (text) GlobalUnlock(h);
+  CloseClipboard();
+  return 0;
+}
+
+int setClipboard(const char* text) {
+  size_t size = lstrlenA(text) + 1;
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, size);
+  if (!h || !OpenClipboard(nullptr)) return 1;
+  CopyMemory(GlobalLock(h), text, size);
+  GlobalUnlock(h);
+  EmptyClipboard();
+  bool ok = SetClipboardData(CF_TEXT, h) != nullptr;
+  CloseClipboard();
+  return ok ? 0 : 1;
+}
+
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1 && lstrcmpA(argv[1], "--clipboard") == 0) return printClipboard();
+  if (argc > 2 && lstrcmpA(argv[1], "--set-clipboard") == 0) return setClipboard(argv[2]);
   EnumWindows(eachTop, 0);
   std::fflush(stdout);
   return 0;

@@ -164,6 +164,90 @@ def buttons(s):
     check(code == 0, "exit code %d" % code)
 
 
+def editfield(s):
+    """A field's initial text raises no TextChange, setting Text one; a TextChange handler that edits
+    its own field runs once; KeyDown keeps a key out and steps a number with Up; focus events; a
+    password field stays in step with what is typed, deleted, pasted and undone, and never copies;
+    the limit and read-only mode hold; selection and styles of a rich field; the Edit menu's items
+    work through the system clipboard, which a second program reads and writes."""
+    s.wait_window("Velt edit")
+    s.wait_trace("opened")
+    opening = [l for l in s.trace() if "focus" not in l]
+    check(opening == ["open", "amount 12", "sel 0 2 01", "sel 2 3 234", "sel 5 5 56789", "styled True True False",
+                      "plain False True", "format True 12 Courier New FF0000", "mixed False 0", "notes changed",
+                      "replaced --89ABC", "opened"], "opening: %r" % opening)
+
+    def field(index):
+        """The window's index-th edit field as the system shows it now."""
+        return [w for w in s.windows() if not w.top and w.cls.lower() in ("edit", "richedit")][index]
+
+    def secret_changes(count):
+        """The secret field's TextChange lines, once there are count of them."""
+        end = time.time() + 30
+        while time.time() < end:
+            lines = [l for l in s.trace() if l.startswith("secret ") and "focus" not in l]
+            if len(lines) >= count:
+                return lines
+            time.sleep(0.2)
+        raise AssertionError("secret changes: %r" % lines)
+
+    amount = field(index=0)
+    s.click(*amount.centre())
+    s.focus("Velt edit")
+    s.key("End")
+    start = len(s.trace())
+    s.type("3,4x5")
+    s.key("Up")
+    s.wait_trace("amount 12346")
+    typed = [l for l in s.trace()[start:] if l.startswith("amount ")]
+    check(typed == ["amount 123", "amount 123,", "amount 1234", "amount 12345", "amount 12346"],
+          "typing into the amount: %r" % typed)
+    check(field(index=0).text == "12346", "amount shows %r" % field(index=0).text)
+    s.key("Home", "shift+End", "ctrl+c")
+    check(s.clipboard() == "12346", "EditCopy put %r on the clipboard" % s.clipboard())
+
+    s.key("Tab")
+    s.wait_trace("secret got focus")
+    check(s.trace()[-2:] == ["amount lost focus", "secret got focus"], "focus: %r" % s.trace()[-2:])
+    s.type("ab")
+    s.key("BackSpace", "ctrl+b", "Delete")
+    secret_changes(3)
+    check(field(index=1).text == "*", "secret shows %r" % field(index=1).text)
+    s.key("Home", "Delete", "ctrl+v")
+    s.wait_trace("secret 5:12346")
+    check(field(index=1).text == "*****", "pasted secret shows %r" % field(index=1).text)
+    s.key("ctrl+z")
+    secret_changes(6)
+    check(field(index=1).text == "", "undone secret shows %r" % field(index=1).text)
+    s.key("ctrl+z")
+    secret_changes(7)
+    check(field(index=1).text == "*****", "redone secret shows %r" % field(index=1).text)
+    s.set_clipboard("outside")
+    s.key("End", "shift+Home", "ctrl+c", "ctrl+x")
+    check(s.clipboard() == "outside", "a password field copied: %r" % s.clipboard())
+    s.type("Z")
+    s.key("ctrl+v")
+    s.wait_trace("secret 8:Zoutside")
+    check(field(index=1).text == "********", "secret shows %r" % field(index=1).text)
+    secret = secret_changes(9)
+    check(secret == ["secret 1:a", "secret 2:ab", "secret 1:a", "secret 0:", "secret 5:12346", "secret 0:",
+                     "secret 5:12346", "secret 1:Z", "secret 8:Zoutside"], "secret changes: %r" % secret)
+    bar = s.menus()
+    check(bar == [("Edit", ["~Cut\tCtrl+X", "~Copy\tCtrl+C", "Paste\tCtrl+V", "~Clear\tF6"])], "menus %r" % bar)
+
+    s.key("Tab")
+    s.type("abcdef")
+    s.key("Tab")
+    s.type("zz")
+    check(field(index=2).text == "abc" and field(index=3).text == "fixed",
+          "limited %r, read-only %r" % (field(index=2).text, field(index=3).text))
+    s.click(*field(index=0).centre())
+    s.type("!")
+    s.wait_trace("close 12346 Zoutside abc fixed")
+    code = s.finish()
+    check(code == 0, "exit code %d" % code)
+
+
 def pointer(s):
     """Each MouseDown sees the right button and the modifier keys of its own click; the application's
     cursor wins over the window's and both show at once when set, and the window's is chosen again

@@ -65,6 +65,17 @@ class UiSession:
                              timeout=60).stdout
         return [Win(m) for m in (LINE.match(l) for l in out.splitlines()) if m]
 
+    def clipboard(self):
+        """The clipboard's text as a second program reads it, or None."""
+        out = subprocess.run(["wine", self.inspector, "--clipboard"], env=self.env, capture_output=True, text=True,
+                             timeout=60).stdout
+        m = re.search(r'^clipboard="(.*)"$', out, re.M)
+        return m.group(1) if m else None
+
+    def set_clipboard(self, text):
+        """Puts text on the clipboard from a second program."""
+        subprocess.run(["wine", self.inspector, "--set-clipboard", text], env=self.env, check=True, timeout=60)
+
     def menus(self):
         """What the native menus showed at the last enabling cycle, as the runtime's menu log has
         it: [(title, [item texts])], grey items marked "~" and checked ones "+"."""
