@@ -62,4 +62,4 @@ foreach(program IN LISTS ui_programs)
   # One program at a time takes input on the display: another one's windows would take the focus.
   set_tests_properties(ui.${name} PROPERTIES RESOURCE_LOCK display)
 endforeach()
-set_tests_properties(lang.window_cycles PROPERTIES RESOURCE_LOCK display)
+set_tests_properties(lang.window_cycles lang.control_scope PROPERTIES RESOURCE_LOCK display)

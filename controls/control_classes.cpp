@@ -4,7 +4,9 @@
 #include <iterator>
 
 #include "controls/buttons.h"
+#include "controls/canvas.h"
 #include "controls/runtime_control.h"
+#include "controls/simple_controls.h"
 #include "controls/timer.h"
 #include "objects/class_library.h"
 
@@ -13,7 +15,11 @@ namespace velt::controls {
 namespace {
 
 ControlKind* const kKinds[] = {&pushButtonKind, &checkBoxKind, &radioButtonKind, &checkBoxActionKind,
-                               &radioButtonActionKind, &timerKind};
+                               &radioButtonActionKind, &timerKind,
+                               // static texts, scroll bars, sliders, group boxes, progress bars, canvases, shapes, menus
+                               &staticTextKind, &scrollBarKind, &sliderKind, &groupBoxKind, &progressBarKind,
+                               &canvasKind, &rectangleKind, &ovalKind, &roundRectangleKind, &lineKind,
+                               &popupMenuKind, &contextualMenuKind};
 
 /* The built-in handler of "CreatePane": the class's pane factory, found like a program's handler. */
 void addCreatePane(ObjectDefinition& cls, void(VELT_CDECL* createPane)(ObjectBase*)) {
@@ -24,8 +30,12 @@ void addCreatePane(ObjectDefinition& cls, void(VELT_CDECL* createPane)(ObjectBas
   cls.hookInstances = handler;
 }
 
-/* Controls that the window holding them stops using: a closed window's timers stop. */
-void partDetached(ObjectBase* part) { StopTimer(part); }
+/* Controls that the window holding them stops using: a closed window's timers stop, its
+** canvases' Graphics objects stop drawing. */
+void partDetached(ObjectBase* part) {
+  StopTimer(part);
+  DetachCanvasGraphics(part);
+}
 
 } // namespace
 
