@@ -164,9 +164,9 @@ private:
   NameRef lookup(const std::string& name);
   /* The window whose control's handler is being compiled, or null. */
   ClassInfo* handlerWindow() const;
-  /* A word slot holding the window of the control in Self (Nil checked), or Self itself for a
-  ** member found in the class being compiled. */
+  /* A word slot holding the window of the control in Self (Nil checked: the window has closed). */
   int32_t windowSlot();
+  /* The slot of the instance a name's member belongs to: the window's, or Self. */
   int32_t baseSlot(const NameRef& r) { return r.window ? windowSlot() : kSelfSlot; }
   /* Element `index` of a window's control array: the window in windowSlot. */
   Type controlArrayElement(ClassInfo* element, const std::string& name, int32_t windowSlot,

@@ -9,6 +9,7 @@
 #include "controls/callout.h"
 #include "controls/runtime_control.h"
 #include "library/numbers.h"
+#include "library/string_routines.h"
 #include "objects/handler_call.h"
 #include "ui/runtime_view.h"
 
@@ -41,6 +42,23 @@ void append(ContextualMenuControl* c, UINT flags, const char* text) {
 
 void VELT_CDECL ContextualMenuDestructor(ObjectBase* o, ObjectDefinition*) { resetContent(menu(o)); }
 
+void openMenu(ContextualMenuControl* c) {
+  ui::ContainerPane* window = ui::ControlWindowPane(c);
+  HWND owner = window ? window->mWnd : nullptr;
+  if (!c->hPopup || !owner) return;
+  POINT at;
+  GetCursorPos(&at);
+  UINT chosen = UINT(TrackPopupMenu(c->hPopup, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0, owner, nullptr));
+  if (!chosen) return;
+  char text[256] = {};
+  GetMenuStringA(c->hPopup, chosen, text, sizeof text, MF_BYCOMMAND);
+  if (!gAction) gAction = controlEvent("ContextualMenu", "Action");
+  HeldObject hold(c);
+  stringStorage* item = ownedStorage(text);
+  raiseEvent(c, gAction, item);
+  RuntimeUnlockString(item);
+}
+
 } // namespace
 
 ControlKind contextualMenuKind{"ContextualMenu", nullptr, ContextualMenuDestructor, nullptr, {}};
@@ -59,22 +77,6 @@ void VELT_CDECL contextualMenuAddRow(ObjectBase* o, stringStorage* text) {
 
 void VELT_CDECL contextualMenuAddSeparator(ObjectBase* o) { append(menu(o), MF_SEPARATOR, nullptr); }
 
-void VELT_CDECL contextualMenuOpen(ObjectBase* o) {
-  ContextualMenuControl* c = menu(o);
-  velt::ui::ContainerPane* window = velt::ui::ControlWindowPane(c);
-  HWND owner = window ? window->mWnd : nullptr;
-  if (!c->hPopup || !owner) return;
-  POINT at;
-  GetCursorPos(&at);
-  UINT chosen = UINT(TrackPopupMenu(c->hPopup, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0, owner, nullptr));
-  if (!chosen) return;
-  char text[256] = {};
-  GetMenuStringA(c->hPopup, chosen, text, sizeof text, MF_BYCOMMAND);
-  if (!gAction) gAction = controlEvent("ContextualMenu", "Action");
-  HeldObject hold(c);
-  stringStorage* item = velt::ownedStorage(text);
-  raiseEvent(c, gAction, item);
-  RuntimeUnlockString(item);
-}
+void VELT_CDECL contextualMenuOpen(ObjectBase* o) { openMenu(menu(o)); }
 
 } // extern "C"

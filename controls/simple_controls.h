@@ -58,6 +58,10 @@ struct ProgressBarControl : RuntimeControl {
   int32_t mValue, mMaximum;
 };
 
+/* The controls extend RuntimeControl, so they are not standard-layout; their fields' offsets are
+** still fixed, and abi/classlib.def names some of them. */
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
 static_assert(sizeof(void*) != 4 || (sizeof(RectangleControl) == classlib::find("Rectangle")->size &&
                                      sizeof(OvalControl) == classlib::find("Oval")->size &&
                                      sizeof(RoundRectangleControl) == classlib::find("RoundRectangle")->size &&
@@ -83,6 +87,7 @@ static_assert(sizeof(void*) != 4 || (offsetof(StaticTextControl, controlFont.fon
                                      offsetof(ScrollBarControl, m_pageStep) == 108 &&
                                      offsetof(ScrollBarControl, m_liveScroll) == 112),
               "abi/classlib.def names these fields by their offsets");
+#pragma GCC diagnostic pop
 
 /* Creation and changes made while one is being told raise no "ValueChanged". */
 class RuntimeScrollerRouter final : public ui::ScrollerDelegate {

@@ -61,7 +61,7 @@ void VELT_CDECL staticTextSizeSetter(ObjectBase* o, int32_t, int32_t value) {
   setControlFont<StaticTextControl, velt::ui::StaticText>(o, kTextSize, value);
 }
 void VELT_CDECL staticAttributeSetter(ObjectBase* o, int32_t offset, int32_t value) {
-  constexpr int32_t kBoldOffset = offsetof(StaticTextControl, controlFont.fontBold);
+  constexpr int32_t kBoldOffset = 94;  // controlFont.fontBold (simple_controls.h checks it)
   FontField field = offset == kBoldOffset ? kBold : offset == kBoldOffset + 1 ? kItalic : kUnderline;
   setControlFont<StaticTextControl, velt::ui::StaticText>(o, field, value != 0);
 }

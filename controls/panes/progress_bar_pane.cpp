@@ -3,6 +3,8 @@
 ** makes the bar indeterminate: the native bar hides under an extra self-drawn pane (a child of the
 ** container) showing a block bouncing from end to end, moved every 160 ms by a native timer of that
 ** pane, until a positive maximum removes it. */
+#include <windows.h>
+
 #include <commctrl.h>
 
 #include "controls/panes/native_container.h"
@@ -70,8 +72,8 @@ public:
     if (maximum > 0) {
       dropIndeterminate();
     } else if (!mIndeterminate) {
+      ctl->ShowPane(false);  // first, so that the new pane is not made inside the hidden bar
       mIndeterminate = new IndeterminatePane(this, mTabPanelIndex, m_rBounds);
-      if (ctl->mWnd) ShowWindow(ctl->mWnd, SW_HIDE);
     }
   }
   void setValue(int32_t value) override {
@@ -94,7 +96,7 @@ private:
     IndeterminatePane* pane = mIndeterminate;
     mIndeterminate = nullptr;
     pane->Close();
-    if (ctl->mWnd && effectivelyVisible()) ShowWindow(ctl->mWnd, SW_SHOW);
+    ctl->ShowPane(true);
   }
   IndeterminatePane* mIndeterminate = nullptr;
 };

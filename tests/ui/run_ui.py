@@ -182,12 +182,13 @@ def simple(s):
                         "clamped 10 of 10", "bar 3", "progress 35000 of 70000", "opened Framed"],
           "while opening: %r" % s.trace())
     ox, oy = win.left, win.top_y
+    time.sleep(3)  # the host paints the controls when it gets to them
     shot = s.screenshot("simple.png")
     red, blue = (255, 0, 0), (0, 0, 255)
-    # Two lines of red text, one above the other in the label's middle, nothing red elsewhere.
-    upper = shot.share(ox + 10, oy + 12, ox + 150, oy + 40, red, 60)
-    lower = shot.share(ox + 10, oy + 40, ox + 150, oy + 68, red, 60)
-    check(upper > 0.03 and lower > 0.03, "two red lines: %.3f above, %.3f below" % (upper, lower))
+    # Two lines of red text, one above the other: two bands of rows holding red, apart.
+    rows = [shot.share(ox + 10, y, ox + 150, y + 1, red, 60) > 0 for y in range(oy + 10, oy + 70)]
+    bands = sum(1 for i, on in enumerate(rows) if on and (i == 0 or not rows[i - 1]))
+    check(bands == 2, "the two-line label shows %d bands of red rows" % bands)
     check(shot.share(ox + 10, oy + 75, ox + 150, oy + 95, red, 60) == 0, "red outside the label")
     # Right-aligned blue text: in the right part of its label, none in the left part.
     check(shot.share(ox + 250, oy + 10, ox + 310, oy + 40, blue, 60) > 0.03, "the right text is not at the right")
