@@ -83,6 +83,22 @@ add_library(velt_runtime STATIC
   media/note_player.cpp
   media/picture_import.cpp
   loader/movie_resources.cpp
+  # Static texts, scroll bars, sliders, group boxes, progress bars, canvases, shapes, menus
+  controls/static_text.cpp
+  controls/scroll_bar.cpp
+  controls/group_box.cpp
+  controls/progress_bar.cpp
+  controls/panes/static_text_pane.cpp
+  controls/panes/scroller_pane.cpp
+  controls/panes/group_box_pane.cpp
+  controls/panes/progress_bar_pane.cpp
+  controls/canvas.cpp
+  controls/panes/canvas_pane.cpp
+  controls/shapes.cpp
+  controls/panes/shape_panes.cpp
+  controls/popup_menu.cpp
+  controls/panes/popup_menu_pane.cpp
+  controls/contextual_menu.cpp
 )
 target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(velt_runtime PUBLIC comctl32 comdlg32 ole32 shell32 shlwapi gdi32 winmm windowscodecs dsound uuid)

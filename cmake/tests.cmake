@@ -83,4 +83,5 @@ foreach(program IN LISTS ui_programs)
   set_tests_properties(ui.${name} PROPERTIES RESOURCE_LOCK display)
 endforeach()
 # These open windows too (the ShowURL test's browser is a console program, whose window may take the focus).
-set_tests_properties(lang.window_cycles lang.thread_unhandled_window wine.show_url PROPERTIES RESOURCE_LOCK display)
+set_tests_properties(lang.window_cycles lang.thread_unhandled_window lang.control_scope wine.show_url
+                     PROPERTIES RESOURCE_LOCK display)

@@ -40,7 +40,7 @@ enum class ExprKind : uint8_t {
   String,   // text: the literal's bytes, quotes removed and "" turned into "
   Bool,     // intValue 0 or 1
   Nil,
-  Self,     // Self or Me
+  Self,     // text: "Self" or "Me" (in a control's handler, the window and the control)
   Super,    // Super, only as the object of a member access: Super.Method(…)
   Name,     // text: a plain identifier
   Member,   // object.text (object in `object`)

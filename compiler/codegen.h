@@ -45,13 +45,16 @@ struct ConstValue {
 
 /* What a plain name means where it is used. */
 struct NameRef {
-  enum class Kind : uint8_t { None, Local, Field, Const, Methods, Property, Class } kind = Kind::None;
+  enum class Kind : uint8_t { None, Local, Field, Const, Methods, Property, Class, ControlArray } kind = Kind::None;
+  /* A member of the window, named in a handler of one of its controls: its instance is the
+  ** control's container, not Self. */
+  bool window = false;
   const struct Local* local = nullptr;
   FieldInfo* field = nullptr;
   ConstInfo* constant = nullptr;
   std::vector<MethodInfo*> methods;
   const PropertyInfo* property = nullptr;
-  ClassInfo* cls = nullptr;
+  ClassInfo* cls = nullptr;  // Class; ControlArray: the class of its elements
 };
 
 /* The object of a member access once evaluated: a class named statically, Super, or a value kept
@@ -159,6 +162,15 @@ private:
   /* --- names and places (codegen_names.cpp) --- */
   static constexpr int32_t kSelfSlot = 8;  // the first argument of an instance method
   NameRef lookup(const std::string& name);
+  /* The window whose control's handler is being compiled, or null. */
+  ClassInfo* handlerWindow() const;
+  /* A word slot holding the window of the control in Self (Nil checked: the window has closed). */
+  int32_t windowSlot();
+  /* The slot of the instance a name's member belongs to: the window's, or Self. */
+  int32_t baseSlot(const NameRef& r) { return r.window ? windowSlot() : kSelfSlot; }
+  /* Element `index` of a window's control array: the window in windowSlot. */
+  Type controlArrayElement(ClassInfo* element, const std::string& name, int32_t windowSlot,
+                           const std::vector<ExprPtr>& args, Pos pos);
   const std::unordered_map<std::string, ClassInfo*>& moduleMembers();
   bool needSelf(Pos pos);
   Target target(const Expr& object);

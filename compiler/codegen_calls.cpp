@@ -56,8 +56,11 @@ Type CodeGen::call(const Expr& e, bool statement) {
       if (!m) return {};
       if (m->shared) return callMethod(m, 0, {}, *args, e.pos, true);
       if (!needSelf(e.pos)) return {};
-      return callMethod(m, kSelfSlot, {Base::Object, cls_}, *args, e.pos, false);
+      return callMethod(m, baseSlot(r), {Base::Object, r.window ? handlerWindow() : cls_}, *args, e.pos, false);
     }
+    case NameRef::Kind::ControlArray:
+      if (!needSelf(e.pos)) return {};
+      return controlArrayElement(r.cls, name, baseSlot(r), *args, e.pos);
     case NameRef::Kind::Class: {
       if (r.cls->kind == ClassKind::BuiltIn) {  // a global function may share a built-in class's name: Screen(0)
         bool found = false;
@@ -131,6 +134,8 @@ Type CodeGen::memberCall(const Expr& member, const std::vector<ExprPtr>& args, b
     }
     return callMethod(m, t.slot, t.type, args, pos, t.super);
   }
+  if (ClassInfo* element = c->controlArray(member.text); element && !t.staticClass)
+    return controlArrayElement(element, member.text, t.slot, args, pos);
   Place p;
   if (!memberOf(t, member.text, member.pos, p)) return {};
   if (!hasArgs) return load(p);
@@ -432,6 +437,7 @@ Type CodeGen::guessType(const Expr& e) {
         case NameRef::Kind::Field: return e.kind == ExprKind::Call ? r.field->type.element() : r.field->type;
         case NameRef::Kind::Property: return r.property->type;
         case NameRef::Kind::Methods: return r.methods[0]->result;
+        case NameRef::Kind::ControlArray: return {Base::Object, r.cls};
         case NameRef::Kind::None:
           for (const Builtin& b : kBuiltins)
             if (sameName(b.name, callee.text)) return program_.tableType(b.result);

@@ -23,6 +23,10 @@ Type CodeGen::expr(const Expr& e) {
     case ExprKind::Nil: return literalExpr(e);
     case ExprKind::Self:
       if (!needSelf(e.pos)) return {};
+      if (ClassInfo* window = handlerWindow(); window && !sameName(e.text, "Me")) {  // Self: the control's window
+        e_.mov(EAX, at(EBP, windowSlot()));
+        return {Base::Object, window};
+      }
       e_.mov(EAX, at(EBP, kSelfSlot));
       return {Base::Object, cls_};
     case ExprKind::Super:

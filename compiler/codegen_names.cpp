@@ -1,6 +1,8 @@
 /* codegen_names.cpp: what names mean and where values live. A plain name is, in this order: a
 ** local or parameter, a member of the class being compiled (field, constant, method, built-in
-** property), a member of any module, a built-in function, a class. Places load and store values
+** property, control array), a member of any module, a built-in function, a class. In a handler of
+** a window's control, the members the control's block declares come first, then the window's
+** members, then the control's built-in ones. Places load and store values
 ** with the reference rules: a stored string, object or array is held first, then exchanged with
 ** the old content, which is released. */
 #include "compiler/codegen.h"
@@ -21,13 +23,59 @@ NameRef CodeGen::lookup(const std::string& name) {
     else if (ConstInfo* k = c->constant(name)) r.kind = NameRef::Kind::Const, r.constant = k;
     else if (auto methods = c->methodsNamed(name); !methods.empty()) r.kind = NameRef::Kind::Methods, r.methods = methods;
     else if (const PropertyInfo* p = c->property(name)) r.kind = NameRef::Kind::Property, r.property = p;
+    else if (ClassInfo* element = c->controlArray(name)) r.kind = NameRef::Kind::ControlArray, r.cls = element;
     return r.kind != NameRef::Kind::None;
   };
+  if (ClassInfo* window = handlerWindow()) {
+    auto declaredByProgram = [&] {
+      switch (r.kind) {
+        case NameRef::Kind::Field: return r.field->owner->kind != ClassKind::BuiltIn;
+        case NameRef::Kind::Methods: return r.methods[0]->owner->kind != ClassKind::BuiltIn;
+        case NameRef::Kind::Const: return true;
+        default: return false;
+      }
+    };
+    if (inClass(cls_) && declaredByProgram()) return r;
+    r = {};
+    if (inClass(window)) {
+      r.window = true;
+      return r;
+    }
+  }
   if (cls_ && inClass(cls_)) return r;
   std::string key = foldName(name);
   if (auto it = moduleMembers().find(key); it != moduleMembers_.end() && inClass(it->second)) return r;
   if (ClassInfo* c = program_.find(name)) r.kind = NameRef::Kind::Class, r.cls = c;
   return r;
+}
+
+ClassInfo* CodeGen::handlerWindow() const {
+  return cls_ && cls_->anonymous && hasSelf_ ? program_.find(cls_->unit->controlOf) : nullptr;
+}
+
+int32_t CodeGen::windowSlot() {
+  e_.mov(EAX, at(EBP, kSelfSlot));
+  e_.mov(EAX, at(EAX, 16));  // the control's container: Nil once its window has closed
+  nilCheck();
+  int32_t slot = wordTemp();
+  e_.mov(at(EBP, slot), EAX);
+  return slot;
+}
+
+Type CodeGen::controlArrayElement(ClassInfo* element, const std::string& name, int32_t windowSlot,
+                                  const std::vector<ExprPtr>& args, Pos pos) {
+  if (args.size() != 1) {
+    diags_.error(pos, "'" + name + "' is a control array: name one element, " + name + "(index)");
+    return {};
+  }
+  exprAs(*args[0], {Base::Integer});
+  e_.pushReg(EAX);
+  pushData(literal(name));
+  e_.push(at(EBP, windowSlot));
+  callRoutine("RuntimeControlArrayItemReference", 12);
+  Type t{Base::Object, element};
+  takeResult(t);
+  return t;
 }
 
 /* Module members are names of the whole program: the first module (in project order) that
@@ -87,13 +135,13 @@ bool CodeGen::place(const Expr& e, Place& out, bool forWrite) {
             diags_.error(e.pos, "'" + e.text + "' names a window, a menu item or a picture and cannot be assigned");
             return false;
           }
-          out = fieldPlace(*r.field, kSelfSlot);
+          out = fieldPlace(*r.field, r.field->global ? kSelfSlot : baseSlot(r));
           return true;
         case NameRef::Kind::Property:
           if (!needSelf(e.pos)) return false;
           out = {};
           out.kind = Place::Kind::Property, out.type = r.property->type, out.property = r.property;
-          out.baseSlot = kSelfSlot;
+          out.baseSlot = baseSlot(r);
           return true;
         case NameRef::Kind::Const:
           diags_.error(e.pos, "'" + e.text + "' is a constant");

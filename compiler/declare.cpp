@@ -321,7 +321,8 @@ private:
   }
 
   /* Each control of a window must be of a control class; a control that is not an element of a
-  ** control array is a read-only member of its window, named like the control. */
+  ** control array is a read-only member of its window, named like the control. A control array is
+  ** reached by element, Name(index): its elements share the class written in their blocks. */
   void declareControls(ClassInfo& window) {
     for (const ControlDecl& c : window.unit->controls) {
       ClassInfo* cls = program_.find(c.handlerUnit.empty() ? c.type : c.handlerUnit);
@@ -330,9 +331,21 @@ private:
         continue;
       }
       program_.classIndex(cls);
-      if (c.hasIndex) continue;
-      if (window.property(c.name) || window.field(c.name) || !window.methodsNamed(c.name).empty()) {
+      if (c.hasIndex) {
+        ClassInfo* element = program_.find(c.type);
+        if (ClassInfo* earlier = window.controlArray(c.name)) {
+          if (earlier != element)
+            diags_.error(c.pos, "the elements of '" + c.name + "' must all be of class '" + earlier->name + "'");
+          continue;
+        }
+      }
+      if (window.property(c.name) || window.field(c.name) || !window.methodsNamed(c.name).empty() ||
+          window.controlArray(c.name)) {
         diags_.error(c.pos, "'" + c.name + "' is already a member of '" + window.name + "'");
+        continue;
+      }
+      if (c.hasIndex) {
+        window.controlArrays.emplace_back(c.name, program_.find(c.type));
         continue;
       }
       PropertyInfo p{c.name, Type{Base::Object, cls}, "RuntimeControlReference", "", 0, c.name};

@@ -156,7 +156,11 @@ ExprPtr Parser::parsePrimary() {
           return expr;
         }
         case Kw::Nil: take(); return makeExpr(ExprKind::Nil, pos);
-        case Kw::Self: case Kw::Me: take(); return makeExpr(ExprKind::Self, pos);
+        case Kw::Self: case Kw::Me: {
+          ExprPtr expr = makeExpr(ExprKind::Self, pos);
+          expr->text = take().keyword == Kw::Me ? "Me" : "Self";
+          return expr;
+        }
         case Kw::Super:
           take();
           if (!isSym(".")) fail(pos, "'Super' must be followed by '.' and a method name");

@@ -57,6 +57,12 @@ const EventInfo* ClassInfo::event(const std::string& n) const {
   return nullptr;
 }
 
+ClassInfo* ClassInfo::controlArray(const std::string& n) const {
+  for (const auto& [name, element] : controlArrays)
+    if (sameName(name, n)) return element;
+  return nullptr;
+}
+
 ConstInfo* ClassInfo::constant(const std::string& n) {
   for (ClassInfo* c = this; c; c = c->super)
     for (auto& k : c->constants)

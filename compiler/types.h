@@ -139,6 +139,8 @@ struct ClassInfo {
   bool anonymous = false;         // a control's subclass with its handlers: its record has no name
   bool windowPart = false;        // built-in: a window may hold it among its controls (Timer)
   uint32_t windowTemplate = 0;    // window classes: data offset of the description
+  /* Window classes: the control arrays, by name, each with the class its elements share. */
+  std::vector<std::pair<std::string, ClassInfo*>> controlArrays;
 
   bool isA(const ClassInfo* other) const;
   /* Lookups walk the super classes; names compare without regard to case. */
@@ -146,6 +148,8 @@ struct ClassInfo {
   const PropertyInfo* property(const std::string& n) const;
   std::vector<MethodInfo*> methodsNamed(const std::string& n);
   ConstInfo* constant(const std::string& n);
+  /* The element class of this window's control array of that name, or null. */
+  ClassInfo* controlArray(const std::string& n) const;
   /* The event of that name declared by this class or the nearest super class declaring one. */
   const EventInfo* event(const std::string& n) const;
 };

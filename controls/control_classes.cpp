@@ -4,8 +4,10 @@
 #include <iterator>
 
 #include "controls/buttons.h"
+#include "controls/canvas.h"
 #include "controls/edit_field.h"
 #include "controls/runtime_control.h"
+#include "controls/simple_controls.h"
 #include "controls/timer.h"
 #include "objects/class_library.h"
 
@@ -15,7 +17,11 @@ namespace {
 
 ControlKind* const kKinds[] = {&pushButtonKind, &checkBoxKind, &radioButtonKind, &checkBoxActionKind,
                                &radioButtonActionKind, &timerKind,
-                               &editFieldKind};
+                               &editFieldKind,
+                               // static texts, scroll bars, sliders, group boxes, progress bars, canvases, shapes, menus
+                               &staticTextKind, &scrollBarKind, &sliderKind, &groupBoxKind, &progressBarKind,
+                               &canvasKind, &rectangleKind, &ovalKind, &roundRectangleKind, &lineKind,
+                               &popupMenuKind, &contextualMenuKind};
 
 /* The built-in handler of "CreatePane": the class's pane factory, found like a program's handler. */
 void addCreatePane(ObjectDefinition& cls, void(VELT_CDECL* createPane)(ObjectBase*)) {
@@ -27,10 +33,11 @@ void addCreatePane(ObjectDefinition& cls, void(VELT_CDECL* createPane)(ObjectBas
 }
 
 /* Controls that the window holding them stops using: a closed window's timers stop, its edit
-** fields keep their text. */
+** fields keep their text, its canvases' Graphics objects stop drawing. */
 void partDetached(ObjectBase* part) {
   StopTimer(part);
   KeepEditText(part);
+  DetachCanvasGraphics(part);
 }
 
 } // namespace

@@ -273,4 +273,9 @@ int32_t Graphics::FontHeight() {
   return mFontMetric.tmHeight;
 }
 
+int32_t Graphics::FontLeading() {
+  FontAscent();
+  return mFontMetric.tmExternalLeading;
+}
+
 } // namespace velt::ui

@@ -53,6 +53,7 @@ public:
   int32_t StringWidth(const std::string& text);
   int32_t FontAscent();
   int32_t FontHeight();
+  int32_t FontLeading();
 
   /* Makes this context current: the pane's device context is borrowed until deselection. */
   HDC SelectGraphics();
@@ -81,6 +82,10 @@ private:
   bool mFontInfoCached = false;
   TEXTMETRICA mFontMetric{};
 };
+
+/* A language colour (0x00RRGGBB) as the host's, and back. */
+inline COLORREF NativeColour(int32_t c) { return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+inline int32_t LanguageColour(COLORREF c) { return GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c); }
 
 /* The appearance colours of self-drawn controls: 1 button face, 2 button text, 3 white, 4 grey
 ** (0xAAAAAA), 5 button highlight, 6 button shadow; black otherwise. */

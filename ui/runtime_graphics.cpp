@@ -21,8 +21,8 @@ void VELT_CDECL GraphicsDestructor(ObjectBase* o, ObjectDefinition*) { DetachGra
 
 Graphics* gfx(ObjectBase* o) { return o ? static_cast<RuntimeGraphics*>(o)->mGfx : nullptr; }
 
-COLORREF native(int32_t c) { return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
-int32_t language(COLORREF c) { return GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c); }
+COLORREF native(int32_t c) { return NativeColour(c); }
+int32_t language(COLORREF c) { return LanguageColour(c); }
 
 /* The offset of the drawing pane: routines take coordinates relative to it. */
 int32_t dx(Graphics* g) { return g->mPane->isSubPane() && !dynamic_cast<Window*>(g->mPane) ? g->mPane->m_rBounds.left : 0; }

@@ -244,6 +244,101 @@ def editfield(s):
     s.click(*field(index=0).centre())
     s.type("!")
     s.wait_trace("close 12346 Zoutside abc fixed")
+def simple(s):
+    """Static texts draw their lines in their colour and alignment; a group box its frame; shapes
+    their fills, borders and rings, and a line follows its end points. A scroll bar's value stays in
+    its range and every change raises one ValueChanged (none while the window opens, none for a
+    change made while one is told); arrows and the track step by LineStep and PageStep; a bar whose
+    minimum is its maximum is disabled; a slider is the same bar. A progress bar keeps its whole
+    maximum and shows a moving block without one. A pop-up menu's rows, texts and selection follow
+    AddRow, InsertRow, List and ListIndex, its Change runs once per change and rows out of range are
+    refused. A contextual menu raises Action with the chosen item, nothing without one. A canvas
+    paints in its own coordinates and follows the mouse it captured. A button's
+    handler reaches the window's controls and closes it."""
+    win = s.wait_window("Velt simple")
+    s.wait_trace("opened Framed")
+    check(s.trace() == ["choice One", "popup 4 Two First Nought", "bounds refused refused", "tag Frame",
+                        "bar 10",
+                        "clamped 10 of 10", "bar 3", "progress 35000 of 70000", "opened Framed"],
+          "while opening: %r" % s.trace())
+    ox, oy = win.left, win.top_y
+    time.sleep(3)  # the host paints the controls when it gets to them
+    shot = s.screenshot("simple.png")
+    red, blue = (255, 0, 0), (0, 0, 255)
+    # Two lines of red text, one above the other: two bands of rows holding red, apart.
+    rows = [shot.share(ox + 10, y, ox + 150, y + 1, red, 60) > 0 for y in range(oy + 10, oy + 70)]
+    bands = sum(1 for i, on in enumerate(rows) if on and (i == 0 or not rows[i - 1]))
+    check(bands == 2, "the two-line label shows %d bands of red rows" % bands)
+    check(shot.share(ox + 10, oy + 75, ox + 150, oy + 95, red, 60) == 0, "red outside the label")
+    # Right-aligned blue text: in the right part of its label, none in the left part.
+    check(shot.share(ox + 250, oy + 10, ox + 310, oy + 40, blue, 60) > 0.03, "the right text is not at the right")
+    check(shot.share(ox + 160, oy + 10, ox + 230, oy + 40, blue, 60) == 0, "blue in the left part of the right text")
+    # The group box's frame: a shadow-coloured line along its bottom edge, nothing inside.
+    grey = (128, 128, 128)
+    check(shot.share(ox + 170, oy + 86, ox + 260, oy + 90, grey, 40) > 0.2, "the group box's bottom edge is not drawn")
+    check(shot.share(ox + 170, oy + 62, ox + 260, oy + 80, grey, 40) < 0.05, "the group box is drawn inside")
+    # The canvas paints in its own coordinates.
+    green = (0, 160, 0)
+    check(shot.share(ox + 222, oy + 102, ox + 238, oy + 118, green, 40) > 0.9, "the canvas's square is not drawn")
+    check(shot.share(ox + 244, oy + 102, ox + 268, oy + 118, green, 40) == 0, "green outside the canvas's square")
+    # A rectangle with a border of 3: three rings of its top-left and bottom-right colours around
+    # its fill; a borderless oval; a line of width 4 whose end point moved from 280 to 310.
+    magenta, cyan, yellow, navy, brown = (255, 0, 255), (0, 255, 255), (255, 255, 0), (0, 0, 128), (128, 64, 0)
+    check(shot.share(ox + 106, oy + 196, ox + 154, oy + 199, magenta, 30) > 0.9, "the rectangle's top rings")
+    check(shot.share(ox + 100, oy + 202, ox + 103, oy + 230, magenta, 30) > 0.9, "the rectangle's left rings")
+    check(shot.share(ox + 106, oy + 233, ox + 154, oy + 236, cyan, 30) > 0.9, "the rectangle's bottom rings")
+    check(shot.share(ox + 157, oy + 202, ox + 160, oy + 230, cyan, 30) > 0.9, "the rectangle's right rings")
+    check(shot.share(ox + 103, oy + 199, ox + 157, oy + 233, yellow, 30) > 0.95, "the rectangle's fill inside its rings")
+    check(shot.share(ox + 182, oy + 208, ox + 198, oy + 224, navy, 30) > 0.95, "the oval's fill")
+    check(shot.share(ox + 170, oy + 196, ox + 173, oy + 199, navy, 30) == 0, "the oval fills its corner")
+    check(shot.share(ox + 222, oy + 209, ox + 306, oy + 211, brown, 40) > 0.9, "the line from 220 to 310")
+    check(shot.share(ox + 222, oy + 214, ox + 306, oy + 220, brown, 40) == 0, "the line is wider than its border")
+    # Half of the progress bar (35000 of 70000) is filled; the indeterminate bar shows one small
+    # block of the same colour, which moves.
+    fill = shot.pixel(ox + 40, oy + 164)
+    check(shot.share(ox + 14, oy + 160, ox + 100, oy + 168, fill, 30) > 0.5, "the progress bar's left half is not filled")
+    check(shot.share(ox + 125, oy + 160, ox + 205, oy + 168, fill, 30) < 0.1, "the progress bar's right half is filled")
+    block = shot.share(ox + 10, oy + 182, ox + 210, oy + 188, fill, 60)
+    check(0.01 < block < 0.15, "the bouncing block covers %.3f of its bar" % block)
+    time.sleep(0.8)
+    later = s.screenshot("simple2.png")
+    columns = lambda img: [x for x in range(ox + 10, ox + 210) if img.share(x, oy + 184, x + 1, oy + 186, fill, 60) > 0.5]
+    check(columns(shot) != columns(later), "the bouncing block does not move: %r" % columns(shot))
+    start = len(s.trace())
+    s.click(ox + 10 + 200 - 6, oy + 108)  # the right arrow: one line step
+    s.wait_trace("bar 4")
+    s.click(ox + 10 + 200 - 24, oy + 108)  # the track right of the thumb: one page
+    s.wait_trace("bar now 7")
+    s.click(ox + 10 + 6, oy + 108)  # the left arrow
+    s.wait_trace("bar 6")
+    s.click(ox + 10 + 200 - 6, oy + 138)  # the disabled bar: nothing
+    s.click(ox + 288, oy + 60 + 120 - 6)  # the slider's down arrow
+    s.wait_trace("slide 1")
+    check(s.trace()[start:] == ["bar 4", "bar 9", "bar now 7", "bar 6", "slide 1"], "scrolling: %r" % s.trace()[start:])
+    # The pop-up menu's list opens under it; a click on its first row chooses it.
+    s.click(ox + 265, oy + 160)
+    s.click(ox + 250, oy + 178)
+    s.wait_trace("choice First")
+    # A canvas that takes the mouse gets the drags and the release, in its coordinates; one that
+    # does not (the bottom strip answers False) gets no release.
+    start = len(s.trace())
+    s.drag(ox + 225, oy + 105, ox + 250, oy + 120)
+    s.wait_trace("pad up 30,20 dragged yes")
+    s.click(ox + 230, oy + 135)
+    s.wait_trace("pad down 10,35")
+    # The contextual menu: Down, Down (over the separator) and Return choose its second item;
+    # Escape closes it without a choice.
+    s.click(ox + 265, oy + 105)
+    s.key("Down", "Down", "Return")
+    s.wait_trace("menu closed")
+    s.click(ox + 265, oy + 105)
+    s.key("Escape")
+    s.wait_trace("menu closed", count=2)
+    s.click(ox + 50, oy + 212)
+    s.wait_trace("done AAAA 0 graphics")
+    check(s.trace()[start:] == ["pad down 5,5", "pad up 30,20 dragged yes", "pad down 10,35", "pad down 45,5",
+                                "menu Beta", "menu closed", "pad down 45,5", "menu closed", "done AAAA 0 graphics"],
+          "canvas mouse and contextual menu: %r" % s.trace()[start:])
     code = s.finish()
     check(code == 0, "exit code %d" % code)
 

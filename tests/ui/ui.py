@@ -122,6 +122,19 @@ class UiSession:
         subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], env=self.env, check=True)
         time.sleep(0.3)
 
+    def drag(self, x1, y1, x2, y2):
+        """The left button pressed at (x1, y1), moved to (x2, y2) in two steps and released there."""
+        xdo = lambda *args: subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, check=True)
+        xdo("mousemove", "--sync", x1, y1)
+        xdo("mousedown", 1)
+        time.sleep(0.2)
+        xdo("mousemove", "--sync", (x1 + x2) // 2, (y1 + y2) // 2)
+        time.sleep(0.2)
+        xdo("mousemove", "--sync", x2, y2)
+        time.sleep(0.2)
+        xdo("mouseup", 1)
+        time.sleep(0.3)
+
     def focus(self, title):
         """Gives the X input focus to the window with that title (no window manager does)."""
         ids = subprocess.run(["xdotool", "search", "--name", "^%s$" % re.escape(title)], env=self.env,
@@ -148,10 +161,11 @@ class UiSession:
     def trace(self):
         return lines_of(os.path.join(self.work, "trace.log"))
 
-    def wait_trace(self, line, timeout=30):
+    def wait_trace(self, line, timeout=30, count=1):
+        """Waits until trace.log holds the line (count times)."""
         end = time.time() + timeout
         while time.time() < end:
-            if line in self.trace():
+            if self.trace().count(line) >= count:
                 return
             time.sleep(0.2)
         raise AssertionError("trace.log has no %r; it has %r" % (line, self.trace()))
