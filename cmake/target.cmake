@@ -51,6 +51,8 @@ add_library(velt_runtime STATIC
   controls/panes/check_box_pane.cpp
   controls/panes/radio_button_pane.cpp
   controls/panes/bevel_button.cpp
+  controls/list_box.cpp
+  controls/panes/nu_listbox.cpp
 )
 target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(velt_runtime PUBLIC comctl32 comdlg32 ole32 shell32 shlwapi gdi32)

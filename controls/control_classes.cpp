@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "controls/buttons.h"
+#include "controls/list_box.h"
 #include "controls/runtime_control.h"
 #include "controls/timer.h"
 #include "objects/class_library.h"
@@ -13,7 +14,7 @@ namespace velt::controls {
 namespace {
 
 ControlKind* const kKinds[] = {&pushButtonKind, &checkBoxKind, &radioButtonKind, &checkBoxActionKind,
-                               &radioButtonActionKind, &timerKind};
+                               &radioButtonActionKind, &timerKind, &listboxKind};
 
 /* The built-in handler of "CreatePane": the class's pane factory, found like a program's handler. */
 void addCreatePane(ObjectDefinition& cls, void(VELT_CDECL* createPane)(ObjectBase*)) {
