@@ -43,6 +43,7 @@ bench: build
 	$(BUILD)/array_bench
 	bench/run_compiler_benches.sh $(BUILD)
 	bench/run_window_bench.sh $(BUILD)
+	bench/list_fill_bench.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) out

@@ -46,6 +46,18 @@ stringStorage* lockedCopy(stringStorage* s) {
   return s;
 }
 
+/* The text's key in the user locale's order, letter case ignored: keys compare as bytes the way
+** the language compares the texts, so a sort asks the host once per row, not once per comparison. */
+std::string sortKey(stringStorage* text) {
+  std::string_view t = velt::textOf(text);
+  if (t.empty()) return {};
+  DWORD flags = LCMAP_SORTKEY | NORM_IGNORECASE;
+  int n = LCMapStringA(LOCALE_USER_DEFAULT, flags, t.data(), int(t.size()), nullptr, 0);
+  std::string key(size_t(std::max(n, 0)), '\0');
+  if (n > 0) LCMapStringA(LOCALE_USER_DEFAULT, flags, t.data(), int(t.size()), key.data(), n);
+  return key;
+}
+
 } // namespace
 
 RuntimeListbox::RuntimeListbox(ListboxControl* owner, ui::ContainerPane* window, const ui::Rect& r)
@@ -403,18 +415,17 @@ void RuntimeListbox::SortByColumn(int32_t column) {
   }
   struct Group {
     int32_t first, end;
-    stringStorage* key;
+    std::string key;
   };
   std::vector<Group> groups;
   for (int32_t i = 0; i < count();) {
     int32_t end = i + 1;
     while (end < count() && mRows[size_t(end)].indent > 0) ++end;
     const CellEntry* c = cell(i, column, false);
-    groups.push_back(Group{i, end, c ? c->text : nullptr});
+    groups.push_back(Group{i, end, sortKey(c ? c->text : nullptr)});
     i = end;
   }
-  std::sort(groups.begin(), groups.end(),
-            [](const Group& a, const Group& b) { return RuntimeStringCompare(a.key, b.key) < 0; });
+  std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.key < b.key; });
   std::vector<RowEntry> sorted;
   sorted.reserve(mRows.size());
   std::vector<bool> selected;
