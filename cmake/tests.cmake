@@ -62,4 +62,5 @@ foreach(program IN LISTS ui_programs)
   # One program at a time takes input on the display: another one's windows would take the focus.
   set_tests_properties(ui.${name} PROPERTIES RESOURCE_LOCK display)
 endforeach()
-set_tests_properties(lang.window_cycles PROPERTIES RESOURCE_LOCK display)
+# These open windows too (the ShowURL test's browser is a console program, whose window may take the focus).
+set_tests_properties(lang.window_cycles lang.thread_unhandled_window wine.show_url PROPERTIES RESOURCE_LOCK display)

@@ -5,6 +5,8 @@
 ** runtime window is left. */
 #include <windows.h>
 
+#include <atomic>
+
 #include "controls/timer.h"
 #include "loader/tasks.h"
 #include "ui/runtime_view.h"
@@ -13,7 +15,21 @@
 uint8_t bShutdown;
 uint8_t bAppLoaded;
 
-void SignalShutdown() { bShutdown = 1; }
+namespace {
+
+/* Static initialisation runs on the main thread. */
+const DWORD gMainThreadId = GetCurrentThreadId();
+
+bool shutdownSignalled() { return std::atomic_ref<uint8_t>(bShutdown).load(std::memory_order_acquire) != 0; }
+
+} // namespace
+
+bool OnMainThread() { return GetCurrentThreadId() == gMainThreadId; }
+
+void SignalShutdown() {
+  std::atomic_ref<uint8_t>(bShutdown).store(1, std::memory_order_release);
+  if (!OnMainThread()) PostThreadMessageA(gMainThreadId, WM_NULL, 0, 0);
+}
 
 namespace {
 
@@ -65,5 +81,5 @@ void HandleEvents() {
 void ModalEvents() { HandleEvents(); }
 
 void mainloop() {
-  while (!bShutdown) HandleEvents();
+  while (!shutdownSignalled()) HandleEvents();
 }

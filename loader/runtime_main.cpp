@@ -15,6 +15,7 @@
 #include "loader/tasks.h"
 #include "controls/runtime_control.h"
 #include "objects/objects.h"
+#include "platform/lock.h"
 #include "platform/msgbox.h"
 #include "ui/menus.h"
 #include "ui/pictures.h"
@@ -93,7 +94,9 @@ extern "C" void debugDumpObjects(stringStorage* path) {
   if (!out) return;
   std::fprintf(out, "%lld used in heap1\r\n", static_cast<long long>(velt::allocatorUsage().bytes));
   std::fprintf(out, "%d objects\r\n", static_cast<int>(gActiveObjectCount));
+  velt::enterMemoryCriticalSection();  // the list's lock: threads may be creating instances
   for (ObjectBase* o = activeObjectList; o; o = o->nextObject)
     std::fprintf(out, "%s\r\n", velt::displayClassName(o->classDef));
+  velt::leaveMemoryCriticalSection();
   std::fclose(out);
 }

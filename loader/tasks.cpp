@@ -53,8 +53,10 @@ void TriggerBackgroundTasks() {
 bool HasBackgroundTask() { return backgroundTaskList != nullptr; }
 
 /* Called by compiled code inside long loops: runs the background tasks at most once per distinct
-** millisecond tick; no messages are processed and no events delivered. */
+** millisecond tick; no messages are processed and no events delivered. The tasks belong to the
+** main thread: a loop on another thread runs none. */
 extern "C" void RuntimeBackgroundTask() {
+  if (!OnMainThread()) return;
   static DWORD lastTick;
   DWORD now = GetTickCount();
   if (now == lastTick) return;

@@ -209,6 +209,34 @@ def lists(s):
     check(code == 0, "exit code %d" % code)
 
 
+def pointer(s):
+    """Each MouseDown sees the right button and the modifier keys of its own click; the application's
+    cursor wins over the window's and both show at once when set, and the window's is chosen again
+    when the mouse moves."""
+    win = s.wait_window("Velt pointer")
+    x, y = win.centre()
+    s.focus("Velt pointer")
+    steps = [
+        ({}, ["down 1 right False keys ---- shows arrow", "app cursor shows watch kept True"]),
+        ({"button": 3, "holding": ["shift"]}, ["down 2 right True keys S--- shows watch",
+                                               "window cursor shows watch kept True"]),
+        ({"holding": ["ctrl"]}, ["down 3 right False keys -C-M shows watch", "app cursor cleared shows ibeam True",
+                                 "set by hand shows cross"]),
+    ]
+    for how, lines in steps:
+        before = len(s.trace())
+        s.click(x, y, **how)
+        s.wait_trace(lines[-1])
+        check(s.trace()[before:] == lines, "after click %r: %r" % (how, s.trace()[before:]))
+    s.move(x + 5, y + 5)
+    s.wait_trace("moved shows ibeam")
+    s.click(x, y)
+    s.wait_trace("window cursor cleared shows arrow True")
+    check("down 4 right False keys ---- shows ibeam" in s.trace(), "fourth click: %r" % s.trace())
+    code = s.finish()
+    check(code == 0, "exit code %d" % code)
+
+
 def main():
     name = sys.argv[1]
     build = os.environ["VELT_BUILD"]
