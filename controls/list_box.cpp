@@ -102,16 +102,16 @@ void RuntimeListbox::setHasHeading(bool on) {
 /* The widths share the list's width less the scroll bar; see ColumnWidths in docs/language.md. */
 void RuntimeListbox::LayoutColumns() {
   int32_t count = std::clamp(mOwner->mColumnCount, 1, 63);
-  std::string spec = textOf(mOwner->mColumnWidths);
+  std::string list = textOf(mOwner->mColumnWidths);
   int32_t total = m_rBounds.width() - kScrollBarAllowance, remaining = total;
   mWidths.assign(size_t(count), 0);
   size_t pos = 0;
   for (int32_t i = 0; i < count; ++i) {
     int32_t w = remaining / (count - i);
-    if (pos < spec.size()) {
-      size_t comma = spec.find(',', pos);
-      std::string token = spec.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
-      pos = comma == std::string::npos ? spec.size() : comma + 1;
+    if (pos < list.size()) {
+      size_t comma = list.find(',', pos);
+      std::string token = list.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+      pos = comma == std::string::npos ? list.size() : comma + 1;
       if (!token.empty()) {
         w = std::max(0, int32_t(std::strtol(token.c_str(), nullptr, 10)));
         if (token.back() == '%') w = int32_t(int64_t(w) * total / 100);
