@@ -12,6 +12,7 @@
 #include "compiler/ast.h"
 #include "compiler/codepage.h"
 #include "compiler/x86.h"
+#include "files/file_types.h"
 
 namespace velt::lang {
 
@@ -157,6 +158,7 @@ struct Program {
   const MenuDecl* menuBar = nullptr;                // the project's menu bar, if any
   std::vector<PictureDecl> pictures;                // the project's pictures, in project order
   std::vector<std::unique_ptr<Expr>> libraryDefaults;  // default values of built-in parameters
+  std::vector<FileTypeEntry> fileTypes;             // the settings' file-type table
 
   ClassInfo* find(const std::string& name) const;
   /* A type written as one letter in the built-in tables: I Integer, D Double, S String,

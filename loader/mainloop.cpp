@@ -1,5 +1,5 @@
-/* mainloop.cpp: the event loop: one pass brings windows to their wanted places, takes a message
-** (waiting when nothing needs polling, at most until the next timer is due), passes it through the
+/* mainloop.cpp: the event loop: one pass delivers the drops recorded since the last one, brings
+** windows to their wanted places, takes a message (waiting when nothing needs polling, at most until the next timer is due), passes it through the
 ** keyboard filter, dispatches it, applies deferred updates, fires due timers and runs background
 ** tasks; the loop ends when the system asks to quit, when the application signals it, or when no
 ** runtime window is left. */
@@ -9,6 +9,7 @@
 
 #include "controls/timer.h"
 #include "loader/tasks.h"
+#include "ui/runtime_drops.h"
 #include "ui/runtime_view.h"
 #include "ui/window.h"
 
@@ -67,6 +68,7 @@ bool nextMessage(MSG& msg) {
 
 void HandleEvents() {
   bAppLoaded = 1;
+  velt::ui::DeliverDeferredDrops();
   MSG msg;
   if (nextMessage(msg) && !velt::ui::Win32MessageFilter(msg)) {
     TranslateMessage(&msg);

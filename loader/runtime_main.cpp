@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "files/file_classes.h"
+#include "files/file_types.h"
 #include "library/allocator.h"
 #include "library/string_storage.h"
 #include "loader/loader.h"
@@ -61,6 +63,7 @@ extern "C" void RuntimeInit(const uint32_t* projectDescription) {
   velt::controls::CreateControlClasses();
   velt::ui::CreateMenuClasses();
   velt::ui::CreatePictureClass();
+  CreateFileClasses();
   velt::ui::CreateRGBSurfaceClass();
   velt::ui::gSignalShutdown = SignalShutdown;
   velt::LinkImage image = velt::programImage();
@@ -71,6 +74,7 @@ extern "C" void RuntimeInit(const uint32_t* projectDescription) {
   std::string error;
   if (!ApplyDeferredCodeRelocation(error)) refuse(error);
   if (!buildApplication(uint32_t(uintptr_t(projectDescription)), error)) refuse(error);
+  velt::LoadRuntimeFileTypes(gSettings.fileTypes);
   ObjectDefinition* appClass =
       gApplicationClassIndex >= 0 ? gClassDefinitions[gApplicationClassIndex] : &applicationClass;
   gApplicationObject = CreateInstance(appClass);
