@@ -45,6 +45,7 @@ bench: build
 	bench/text_copy_bench.sh $(BUILD)
 	bench/run_window_bench.sh $(BUILD)
 	bench/media_bench.sh $(BUILD)
+	bench/list_fill_bench.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) out

@@ -99,6 +99,8 @@ add_library(velt_runtime STATIC
   controls/popup_menu.cpp
   controls/panes/popup_menu_pane.cpp
   controls/contextual_menu.cpp
+  controls/list_box.cpp
+  controls/panes/nu_listbox.cpp
 )
 target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(velt_runtime PUBLIC comctl32 comdlg32 ole32 shell32 shlwapi gdi32 winmm windowscodecs dsound uuid)

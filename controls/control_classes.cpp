@@ -6,6 +6,7 @@
 #include "controls/buttons.h"
 #include "controls/canvas.h"
 #include "controls/edit_field.h"
+#include "controls/list_box.h"
 #include "controls/runtime_control.h"
 #include "controls/simple_controls.h"
 #include "controls/timer.h"
@@ -17,7 +18,7 @@ namespace {
 
 ControlKind* const kKinds[] = {&pushButtonKind, &checkBoxKind, &radioButtonKind, &checkBoxActionKind,
                                &radioButtonActionKind, &timerKind,
-                               &editFieldKind,
+                               &editFieldKind, &listboxKind,
                                // static texts, scroll bars, sliders, group boxes, progress bars, canvases, shapes, menus
                                &staticTextKind, &scrollBarKind, &sliderKind, &groupBoxKind, &progressBarKind,
                                &canvasKind, &rectangleKind, &ovalKind, &roundRectangleKind, &lineKind,

@@ -339,6 +339,47 @@ def simple(s):
     check(s.trace()[start:] == ["pad down 5,5", "pad up 30,20 dragged yes", "pad down 10,35", "pad down 45,5",
                                 "menu Beta", "menu closed", "pad down 45,5", "menu closed", "done AAAA 0 graphics"],
           "canvas mouse and contextual menu: %r" % s.trace()[start:])
+def lists(s):
+    """List boxes: headings from InitialValue, "50,50,*" widths, rows and cells, ListIndex raising
+    Change even for the same row (and not again from its own Change handler), removing the selected
+    row, out-of-bounds rows, folders whose removal or collapse takes their children along; then
+    clicks, the arrow keys with and without shift, a heading click that sorts, a check-box cell and
+    a disclosure triangle; the headings and the selection as drawn."""
+    win = s.wait_window("Velt lists")
+    s.wait_trace("opened")
+    expected = ["count 0 headings Velocity|Vol L/R|Sample", "widths 50 50 125", "count 3 index -1 last 2",
+                "change 1 of 1", "change 1 of 1", "text 72 kick []", "change -1 of 0", "after remove -1 100",
+                "remove 5 out of bounds", "inserted at 1 72", "change 2 of 1", "index 0", "change -1 of 0",
+                "expand 0", "kit 4 child a child b loose", "expand 2", "kit 6 child a child b",
+                "kit after removing the folder 1 loose", "expand 1", "collapse 1", "kit collapsed 2", "opened"]
+    check(s.trace() == expected, "while opening: %r" % s.trace())
+    ox, oy = win.left, win.top_y
+    s.focus("Velt lists")
+    start = len(s.trace())
+    s.click(ox + 20 + 150, oy + 20 + 21 + 3)  # the first row of Zones, below its headings
+    s.wait_trace("change 0 of 1")
+    shot = s.screenshot("lists.png")
+    # The headings are drawn as buttons (no window white); the first row shows the selection.
+    check(shot.share(ox + 24, oy + 24, ox + 255, oy + 38, (255, 255, 255), 8) < 0.5, "headings look blank")
+    band = [y for y in range(oy + 41, oy + 80) if shot.pixel(ox + 240, y) != (255, 255, 255)]
+    check(band and band[0] == oy + 41, "no selection drawn on the first row: %r" % band[:3])
+    height = len(band)
+    check(10 <= height <= 30, "row height %d" % height)
+    s.key("shift+Down", "Down", "Down", "Down", "shift+Down", "Up")
+    s.wait_trace("change 1 of 1")
+    s.click(ox + 20 + 191, oy + 20 + 10)  # the "Sample" heading sorts by the third column
+    s.key("l")
+    s.wait_trace("rows hat kick snare")
+    keys = s.trace()[start:]
+    check(keys == ["change 0 of 1", "change 0 of 2", "change 1 of 1", "change 2 of 1", "change 1 of 1",
+                   "rows hat kick snare"], "clicks and keys: %r" % keys)
+    kit = max(height, 18)
+    s.click(ox + 280 + 1 + 20 + 6, oy + 20 + 1 + kit // 2)  # the check box of "loose"
+    s.wait_trace("cell action 0 0 True")
+    s.click(ox + 280 + 1 + 4 + 5, oy + 20 + 1 + kit + kit // 2)  # the triangle of "kit"
+    s.wait_trace("expand 1")
+    s.click(ox + 20 + 150, oy + 20 + 21 + 3)
+    s.key("q")
     code = s.finish()
     check(code == 0, "exit code %d" % code)
 
