@@ -9,6 +9,7 @@ add_library(velt_runtime STATIC
   loader/loaderX86.cpp
   loader/relocentry.cpp
   loader/deferred.cpp
+  loader/plugin_loading.cpp
   loader/diagnostics.cpp
   loader/tasks.cpp
   loader/mainloop.cpp
@@ -53,6 +54,18 @@ add_executable(alloc_bench bench/alloc_bench.cpp)
 target_link_libraries(alloc_bench velt_runtime)
 add_executable(window_bench bench/window_bench.cpp)
 target_link_libraries(window_bench velt_runtime)
+
+# Plug-in libraries: loaded by name, so no "lib" prefix; the test library and two that start-up
+# must refuse.
+function(velt_plugin_library name)
+  add_library(${name} SHARED ${ARGN})
+  set_target_properties(${name} PROPERTIES PREFIX "")
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+endfunction()
+velt_plugin_library(velt_testplugin tests/plugin/test_plugin.cpp)
+velt_plugin_library(velt_badrecord tests/plugin/refused_plugins.cpp)
+velt_plugin_library(velt_noentry tests/plugin/refused_plugins.cpp)
+target_compile_definitions(velt_noentry PRIVATE VELT_NO_ENTRY)
 
 # Tests that run under Wine; GoogleTest built from the Debian source package.
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "abi/classlib.h"
+#include "compiler/plugins.h"
 
 namespace velt::lang {
 
@@ -88,6 +89,7 @@ public:
 
   void run() {
     addBuiltIns(program_);
+    addPlugins(project_, program_, diags_);
     for (const Unit& unit : project_.units) addUnit(unit);
     for (auto& cls : program_.classes)
       if (cls->unit) linkSupers(*cls);

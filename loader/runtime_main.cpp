@@ -66,6 +66,7 @@ extern "C" void RuntimeInit(const uint32_t* projectDescription) {
   velt::ui::gModalEventPump = ModalEvents;
   velt::ui::gRefuseProgram = [](const std::string& text) { refuse(text); };
   std::string error;
+  if (!LoadWin32Plugins(error)) refuse(error);
   if (!ApplyDeferredCodeRelocation(error)) refuse(error);
   if (!buildApplication(uint32_t(uintptr_t(projectDescription)), error)) refuse(error);
   ObjectDefinition* appClass =
