@@ -48,6 +48,96 @@ inline constexpr Event kEvents[] = {
 #undef VELT_EVENT
 };
 
+/* The library's interfaces: their methods in slot order, and the classes that implement them. */
+struct InterfaceMethod {
+  std::string_view iface, name, result, params;
+};
+
+inline constexpr InterfaceMethod kInterfaceMethods[] = {
+#define VELT_CLASS(name, super, size, creatable)
+#define VELT_PROPERTY(cls, name, type, getter, setter, param)
+#define VELT_READONLY_PROPERTY(cls, name, type, getter, param)
+#define VELT_METHOD(cls, name, result, routine, params)
+#define VELT_INTERFACE(name)
+#define VELT_INTERFACE_METHOD(iface, name, result, params) {#iface, #name, #result, params},
+#define VELT_IMPLEMENTS(cls, iface)
+#define VELT_WINDOW_PART(cls)
+#include "abi/classlib.def"
+#undef VELT_CLASS
+#undef VELT_PROPERTY
+#undef VELT_READONLY_PROPERTY
+#undef VELT_METHOD
+#undef VELT_INTERFACE
+#undef VELT_INTERFACE_METHOD
+#undef VELT_IMPLEMENTS
+#undef VELT_WINDOW_PART
+};
+
+inline constexpr std::string_view kInterfaces[] = {
+#define VELT_CLASS(name, super, size, creatable)
+#define VELT_PROPERTY(cls, name, type, getter, setter, param)
+#define VELT_READONLY_PROPERTY(cls, name, type, getter, param)
+#define VELT_METHOD(cls, name, result, routine, params)
+#define VELT_INTERFACE(name) #name,
+#define VELT_INTERFACE_METHOD(iface, name, result, params)
+#define VELT_IMPLEMENTS(cls, iface)
+#define VELT_WINDOW_PART(cls)
+#include "abi/classlib.def"
+#undef VELT_CLASS
+#undef VELT_PROPERTY
+#undef VELT_READONLY_PROPERTY
+#undef VELT_METHOD
+#undef VELT_INTERFACE
+#undef VELT_INTERFACE_METHOD
+#undef VELT_IMPLEMENTS
+#undef VELT_WINDOW_PART
+};
+
+struct Implements {
+  std::string_view cls, iface;
+};
+
+inline constexpr Implements kImplements[] = {
+#define VELT_CLASS(name, super, size, creatable)
+#define VELT_PROPERTY(cls, name, type, getter, setter, param)
+#define VELT_READONLY_PROPERTY(cls, name, type, getter, param)
+#define VELT_METHOD(cls, name, result, routine, params)
+#define VELT_INTERFACE(name)
+#define VELT_INTERFACE_METHOD(iface, name, result, params)
+#define VELT_IMPLEMENTS(cls, iface) {#cls, #iface},
+#define VELT_WINDOW_PART(cls)
+#include "abi/classlib.def"
+#undef VELT_CLASS
+#undef VELT_PROPERTY
+#undef VELT_READONLY_PROPERTY
+#undef VELT_METHOD
+#undef VELT_INTERFACE
+#undef VELT_INTERFACE_METHOD
+#undef VELT_IMPLEMENTS
+#undef VELT_WINDOW_PART
+};
+
+/* Classes a window holds among its controls without their being controls. */
+inline constexpr std::string_view kWindowParts[] = {
+#define VELT_CLASS(name, super, size, creatable)
+#define VELT_PROPERTY(cls, name, type, getter, setter, param)
+#define VELT_READONLY_PROPERTY(cls, name, type, getter, param)
+#define VELT_METHOD(cls, name, result, routine, params)
+#define VELT_INTERFACE(name)
+#define VELT_INTERFACE_METHOD(iface, name, result, params)
+#define VELT_IMPLEMENTS(cls, iface)
+#define VELT_WINDOW_PART(cls) #cls,
+#include "abi/classlib.def"
+#undef VELT_CLASS
+#undef VELT_PROPERTY
+#undef VELT_READONLY_PROPERTY
+#undef VELT_METHOD
+#undef VELT_INTERFACE
+#undef VELT_INTERFACE_METHOD
+#undef VELT_IMPLEMENTS
+#undef VELT_WINDOW_PART
+};
+
 /* The number of events class declares itself. */
 constexpr int eventCount(std::string_view cls) {
   int n = 0;

@@ -40,6 +40,18 @@ add_library(velt_runtime STATIC
   ui/pictures.cpp
   ui/rgb_surface.cpp
   ui/select_color.cpp
+  ui/win32_control.cpp
+  controls/runtime_control.cpp
+  controls/control_classes.cpp
+  controls/notifiers.cpp
+  controls/timer.cpp
+  controls/push_button.cpp
+  controls/check_box.cpp
+  controls/radio_button.cpp
+  controls/panes/push_button_pane.cpp
+  controls/panes/check_box_pane.cpp
+  controls/panes/radio_button_pane.cpp
+  controls/panes/bevel_button.cpp
 )
 target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(velt_runtime PUBLIC comctl32 comdlg32 ole32 shell32 shlwapi gdi32)

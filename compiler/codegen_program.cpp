@@ -322,7 +322,7 @@ uint32_t CodeGen::pluginList() {
 /* One record per class-table entry; built-in classes are references by name. */
 uint32_t CodeGen::classRecord(ClassInfo& cls) {
   Words r;
-  if (cls.kind == ClassKind::BuiltIn) {
+  if (cls.kind == ClassKind::BuiltIn || !cls.unit) {  // a class or interface of the library, by name
     r.word(1);
     r.dataPointer(literal(cls.name));
     return r.place(w_);

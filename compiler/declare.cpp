@@ -7,6 +7,7 @@
 #include <set>
 
 #include "abi/classlib.h"
+#include "abi/routines.h"
 #include "compiler/plugins.h"
 
 namespace velt::lang {
@@ -14,7 +15,7 @@ namespace velt::lang {
 namespace {
 
 /* A parameter list of the class library; a class it names that the library lacks is an Object. */
-std::vector<ParamInfo> libraryParams(Program& program, const char* list) {
+std::vector<ParamInfo> libraryParams(Program& program, std::string_view list) {
   std::vector<ParamInfo> params;
   classlib::forEachParam(list, [&](const classlib::Param& p) {
     ParamInfo param;
@@ -46,10 +47,39 @@ void addBuiltIns(Program& program) {
     program.byName[foldName(cls->name)] = cls.get();
     program.classes.push_back(std::move(cls));
   }
+  for (std::string_view name : classlib::kInterfaces) {
+    auto iface = std::make_unique<ClassInfo>();
+    iface->name = std::string(name);
+    iface->kind = ClassKind::Interface;
+    iface->creatable = false;
+    program.byName[foldName(iface->name)] = iface.get();
+    program.classes.push_back(std::move(iface));
+  }
+  for (const classlib::InterfaceMethod& im : classlib::kInterfaceMethods) {
+    ClassInfo* iface = program.find(std::string(im.iface));
+    auto m = std::make_unique<MethodInfo>();
+    m->name = std::string(im.name);
+    m->owner = iface;
+    m->result = program.tableType(im.result);
+    m->params = libraryParams(program, im.params);
+    iface->methods.push_back(std::move(m));
+    iface->methods.back()->interfaceSlot = int32_t(iface->methods.size());
+  }
+  for (const classlib::Implements& i : classlib::kImplements)
+    program.find(std::string(i.cls))->interfaces.push_back(program.find(std::string(i.iface)));
+  for (std::string_view name : classlib::kWindowParts) program.find(std::string(name))->windowPart = true;
 
+  /* A routine the runtime table does not list is linked by its member's name once the classes
+  ** exist: "!" and a kind (G getter, S setter, M method), the class, "!", the member. */
+  auto linked = [](char kind, const char* cls, const char* name, const char* routine) {
+    bool listed = !*routine;
+    for (const RoutineInfo& r : kRoutineNames) listed = listed || std::string_view(r.name) == routine;
+    return listed ? std::string(routine) : std::string("!") + kind + cls + "!" + name;
+  };
   auto property = [&](const char* cls, const char* name, const char* type, const char* getter, const char* setter,
                       int32_t param) {
-    program.find(cls)->properties.push_back({name, program.tableType(type), getter, setter, param, {}});
+    program.find(cls)->properties.push_back({name, program.tableType(type), linked('G', cls, name, getter),
+                                             linked('S', cls, name, setter), param, {}});
   };
   auto method = [&](const char* cls, const char* name, const char* result, const char* routine, const char* writer,
                     const char* params) {
@@ -58,7 +88,7 @@ void addBuiltIns(Program& program) {
     m->name = name;
     m->owner = owner;
     m->result = program.tableType(result);
-    m->routine = routine;
+    m->routine = linked('M', cls, name, routine);
     m->writer = writer;
     m->params = libraryParams(program, params);
     owner->methods.push_back(std::move(m));
@@ -124,6 +154,13 @@ private:
     program_.classes.push_back(std::move(cls));
   }
 
+  /* A class a window may hold among its controls: a control, or a part such as a timer. */
+  bool placeable(const ClassInfo* cls) {
+    for (const ClassInfo* c = cls; c; c = c->super)
+      if (c->windowPart) return true;
+    return cls->isA(program_.find("Control"));
+  }
+
   ClassInfo* classNamed(const TypeRef& ref, ClassKind wanted, const char* what) {
     ClassInfo* found = program_.find(ref.name);
     bool ok = found && (found->kind == wanted || (wanted == ClassKind::Class && found->kind == ClassKind::BuiltIn));
@@ -141,7 +178,7 @@ private:
     else if (unit.isWindow) cls.super = program_.find("Window");
     if (unit.isWindow && cls.super && !cls.super->isA(program_.find("Window")))
       diags_.error(unit.super.pos, "a window inherits from Window or one of its subclasses");
-    if (cls.anonymous && cls.super && !cls.super->isA(program_.find("Control")))
+    if (cls.anonymous && cls.super && !placeable(cls.super))
       diags_.error(unit.super.pos, "'" + unit.super.name + "' is not a control class");
     for (const TypeRef& ref : unit.interfaces)
       if (ClassInfo* i = classNamed(ref, ClassKind::Interface, "an interface")) cls.interfaces.push_back(i);
@@ -286,10 +323,9 @@ private:
   /* Each control of a window must be of a control class; a control that is not an element of a
   ** control array is a read-only member of its window, named like the control. */
   void declareControls(ClassInfo& window) {
-    ClassInfo* control = program_.find("Control");
     for (const ControlDecl& c : window.unit->controls) {
       ClassInfo* cls = program_.find(c.handlerUnit.empty() ? c.type : c.handlerUnit);
-      if (!cls || !cls->isA(control)) {
+      if (!cls || !placeable(cls)) {
         if (c.handlerUnit.empty()) diags_.error(c.pos, "'" + c.type + "' is not a control class");
         continue;
       }

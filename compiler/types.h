@@ -136,6 +136,7 @@ struct ClassInfo {
   x86::Label initRoutine, finalRoutine;
   bool needsInit = false, needsFinal = false;
   bool anonymous = false;         // a control's subclass with its handlers: its record has no name
+  bool windowPart = false;        // built-in: a window may hold it among its controls (Timer)
   uint32_t windowTemplate = 0;    // window classes: data offset of the description
 
   bool isA(const ClassInfo* other) const;

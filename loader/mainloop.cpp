@@ -1,8 +1,11 @@
 /* mainloop.cpp: the event loop: one pass brings windows to their wanted places, takes a message
-** (waiting when nothing needs polling), passes it through the keyboard filter, dispatches it, applies deferred updates and runs background tasks; the loop ends when the
-** system asks to quit, when the application signals it, or when no runtime window is left. */
+** (waiting when nothing needs polling, at most until the next timer is due), passes it through the
+** keyboard filter, dispatches it, applies deferred updates, fires due timers and runs background
+** tasks; the loop ends when the system asks to quit, when the application signals it, or when no
+** runtime window is left. */
 #include <windows.h>
 
+#include "controls/timer.h"
 #include "loader/tasks.h"
 #include "ui/runtime_view.h"
 #include "ui/window.h"
@@ -20,11 +23,25 @@ bool anyRuntimeWindow() { return velt::ui::AnyRuntimeWindow(); }
 ** left: then nothing would ever send a message, and the pass must go on to end the loop. */
 bool mustPoll() { return HasBackgroundTask() || !anyRuntimeWindow(); }
 
-/* Takes the next message into msg; false when there is none to dispatch. */
+/* A message taken without waiting; the quit message ends the loop and is not dispatched. */
+bool peek(MSG& msg) {
+  if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+  if (msg.message != WM_QUIT) return true;
+  SignalShutdown();
+  return false;
+}
+
+/* Takes the next message into msg; false when there is none to dispatch. While a timer runs the
+** wait ends when it is due, so that an idle window with a timer uses no processor between firings. */
 bool nextMessage(MSG& msg) {
   velt::ui::Window::AboutToYield();
   velt::ui::Pane::AboutToYield();
-  if (mustPoll()) return PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
+  if (mustPoll()) return peek(msg);
+  if (velt::controls::HasLiveTimers()) {
+    if (peek(msg)) return true;
+    MsgWaitForMultipleObjectsEx(0, nullptr, velt::controls::TimerWait(), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    return peek(msg);
+  }
   BOOL got = GetMessageA(&msg, nullptr, 0, 0);
   if (got == 0) SignalShutdown();  // the quit message
   return got > 0;
@@ -40,6 +57,7 @@ void HandleEvents() {
     DispatchMessageA(&msg);
   }
   applyDeferredUpdates();
+  velt::controls::RunFireTimers();
   if (!anyRuntimeWindow()) SignalShutdown();
   TriggerBackgroundTasks();
 }

@@ -13,6 +13,7 @@
 #include "loader/loader.h"
 #include "loader/shutdown.h"
 #include "loader/tasks.h"
+#include "controls/runtime_control.h"
 #include "objects/objects.h"
 #include "platform/msgbox.h"
 #include "ui/menus.h"
@@ -56,6 +57,7 @@ extern "C" void RuntimeInit(const uint32_t* projectDescription) {
   OleInitialize(nullptr);
   CreateApplicationClass();
   velt::ui::CreateWindowClasses();
+  velt::controls::CreateControlClasses();
   velt::ui::CreateMenuClasses();
   velt::ui::CreatePictureClass();
   velt::ui::CreateRGBSurfaceClass();

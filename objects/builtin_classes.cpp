@@ -56,6 +56,7 @@ void CreateApplicationClass() {
   created = true;
 
   fill(objectClass, "Object", kObjectHeaderSize, nullptr, false);
+  DefineLibraryInterfaces();
   fill(nilClass, "Nil", kObjectHeaderSize, nullptr, false);
 
   fill(applicationClass, "Application", kApplicationObjectSize, nullptr, false);

@@ -150,11 +150,43 @@ void FillClassLibrary(ObjectDefinition* cls) {
     else addProperty(m, kMemberRoutines[i], tail);
   }
   if (!methods.empty()) FillMethods(cls, methods.data(), int32_t(methods.size()));
+  for (ObjectMethod* m = cls->methods; m; m = m->next)  // deferred references name them so
+    if (m->linkSpec.Length() == 0) m->linkSpec = m->name;
+  for (const velt::classlib::Implements& i : velt::classlib::kImplements)
+    if (i.cls == name)
+      if (ObjectDefinition* iface = getIntrinsicClass(i.iface); iface && iface->bInterface) cls->addInterface(iface);
   int32_t events = LibraryEventTemplates(cls->className.CString(), nullptr, 0);
   if (events == 0 || cls->hooks) return;
   std::vector<ObjectHookTemplate>& templates = gEventTemplates.emplace_back(size_t(events));
   LibraryEventTemplates(cls->className.CString(), templates.data(), events);
   FillHooks(cls, templates.data(), events);
+}
+
+void DefineLibraryInterfaces() {
+  // Never destroyed: the interfaces' method records stay reachable through them until exit.
+  static std::deque<ObjectDefinition>& interfaces = *new std::deque<ObjectDefinition>;
+  if (!interfaces.empty()) return;
+  for (std::string_view name : velt::classlib::kInterfaces) {
+    ObjectDefinition& iface = interfaces.emplace_back();
+    iface.nTypeType = kClassType;
+    iface.className = gTexts.emplace_back(name).c_str();
+    iface.objectSize = kObjectHeaderSize;
+    iface.generation = -1;
+    iface.bExternal = 1;
+    iface.bInterface = 1;
+    registerDefinition(&iface);
+    addIntrinsicClass(&iface);
+  }
+  for (ObjectDefinition& iface : interfaces) {  // parameters may name any of them
+    std::vector<PropertyMethod> methods;
+    for (const velt::classlib::InterfaceMethod& m : velt::classlib::kInterfaceMethods)
+      if (m.iface == velt::textOf(iface.className)) {
+        Member member{nullptr, gTexts.emplace_back(m.name).c_str(), gTexts.emplace_back(m.result).c_str(), 0,
+                      gTexts.emplace_back(m.params).c_str()};
+        methods.push_back(methodRecord(member, LibraryRoutines{}));
+      }
+    FillMethods(&iface, methods.data(), int32_t(methods.size()));
+  }
 }
 
 void DefineLibraryClass(ObjectDefinition* cls, const char* name) {

@@ -9,6 +9,10 @@
 ** process. */
 void FillClassLibrary(ObjectDefinition* cls);
 
+/* Registers the interfaces of the class library, once, before any class that implements or names
+** them: their methods are found by name in the classes that implement them. */
+void DefineLibraryInterfaces();
+
 /* Makes cls the built-in class `name` of the class library: its size, whether the application
 ** may create instances, its members; then registers it as an intrinsic class. */
 void DefineLibraryClass(ObjectDefinition* cls, const char* name);

@@ -63,6 +63,18 @@ int32_t LoadedFontCount() {
   return n;
 }
 
+COLORREF KaleidoscopeColor(int32_t index) {
+  switch (index) {
+    case 1: return GetSysColor(COLOR_BTNFACE);
+    case 2: return GetSysColor(COLOR_BTNTEXT);
+    case 3: return RGB(255, 255, 255);
+    case 4: return RGB(0xAA, 0xAA, 0xAA);
+    case 5: return GetSysColor(COLOR_BTNHIGHLIGHT);
+    case 6: return GetSysColor(COLOR_BTNSHADOW);
+    default: return RGB(0, 0, 0);
+  }
+}
+
 void DropCurrentGraphics() {
   if (currentGraphics) currentGraphics->DeselectGraphics();
 }

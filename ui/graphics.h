@@ -82,6 +82,10 @@ private:
   TEXTMETRICA mFontMetric{};
 };
 
+/* The appearance colours of self-drawn controls: 1 button face, 2 button text, 3 white, 4 grey
+** (0xAAAAAA), 5 button highlight, 6 button shadow; black otherwise. */
+COLORREF KaleidoscopeColor(int32_t index);
+
 /* Deselects and drops the cached current context (before the program yields). */
 void DropCurrentGraphics();
 

@@ -4,6 +4,8 @@
 ** window's client coordinates. */
 #include "ui/pane.h"
 
+#include <vector>
+
 #include "ui/graphics.h"
 #include "ui/window.h"
 
@@ -27,12 +29,16 @@ bool SmallerRect(const Rect& a, const Rect& b) { return a.width() < b.width() &&
 
 bool PtInRect(int32_t v, int32_t h, const Rect& r) { return h >= r.left && h < r.right && v >= r.top && v < r.bottom; }
 
-SubPaneWatcher::SubPaneWatcher(SubPane* pane) : mNext(gWatchers), mCurrentPane(pane) { gWatchers = this; }
+SubPaneWatcher::SubPaneWatcher(SubPane* pane) : mNext(gWatchers), mCurrentPane(pane), mCleanup(unlink, this) {
+  gWatchers = this;
+}
 
-SubPaneWatcher::~SubPaneWatcher() {
+SubPaneWatcher::~SubPaneWatcher() { unlink(this); }
+
+void SubPaneWatcher::unlink(void* watcher) noexcept {
   for (SubPaneWatcher** w = &gWatchers; *w; w = &(*w)->mNext)
-    if (*w == this) {
-      *w = mNext;
+    if (*w == watcher) {
+      *w = (*w)->mNext;
       break;
     }
 }
@@ -238,7 +244,7 @@ void SubPane::InvalidatePaneRect(const Rect& r) {
   while (owner && !owner->mWnd) owner = owner->m_parent;
   if (!owner) return;
   RECT n = owner->nativeRect(clip, owner->mWnd);
-  InvalidateRect(owner->mWnd, &n, TRUE);
+  RedrawWindow(owner->mWnd, &n, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);  // native controls too
 }
 
 void SubPane::SetFocus() {
@@ -247,6 +253,28 @@ void SubPane::SetFocus() {
   if (!w) return;
   w->m_savedFocus = this;
   if (w->m_bActive) SetFocusPane(this);
+}
+
+void SubPane::setMouseCursor(HCURSOR cursor) {
+  mCursor = cursor;
+  POINT p;
+  Window* w = GetSubPaneWindow(this);
+  if (w && w->mWnd && GetCursorPos(&p) && GetWindowWindow(WindowFromPoint(p)) == w) Win32RefreshCursor(w, p);
+}
+
+static void addType(std::vector<std::string>& list, const std::string& type) {
+  for (const std::string& t : list)
+    if (lstrcmpiA(t.c_str(), type.c_str()) == 0) return;
+  list.insert(list.begin(), type);
+}
+
+void SubPane::acceptTypeDrop(const std::string& type) { addType(mAcceptTypeList, type); }
+void SubPane::acceptFileDrop(const std::string& type) { addType(mAcceptFileList, type); }
+
+bool SubPane::SupportsDropType(const std::string& type) const {
+  for (const std::string& t : mAcceptTypeList)
+    if (lstrcmpiA(t.c_str(), type.c_str()) == 0) return true;
+  return false;
 }
 
 bool SubPane::ChangeCursor(int32_t, int32_t) {
@@ -340,6 +368,43 @@ bool ContainerPane::ChangeCursor(int32_t x, int32_t y) {
 Window* GetSubPaneWindow(SubPane* pane) {
   while (pane && pane->m_parent) pane = pane->m_parent;
   return dynamic_cast<Window*>(pane);
+}
+
+bool PaneContains(const SubPane* pane, const SubPane* inner) {
+  for (const SubPane* p = inner; p; p = p->m_parent)
+    if (p == pane) return true;
+  return false;
+}
+
+std::vector<SubPane*> RadioGroup(SubPane* pane) {
+  ContainerPane* parent = pane->m_parent;
+  if (!parent) return {pane};
+  const SubPane* frame = nullptr;  // the first enclosing sibling, replaced by any strictly smaller one
+  for (SubPane* s = parent->m_children; s; s = s->m_nextChild)
+    if (s != pane && s->mTabPanelIndex == pane->mTabPanelIndex && InRect(pane->m_rBounds, s->m_rBounds) &&
+        (!frame || SmallerRect(s->m_rBounds, frame->m_rBounds)))
+      frame = s;
+  std::vector<SubPane*> group;
+  for (SubPane* s = parent->m_children; s; s = s->m_nextChild)
+    if (s == pane || (s->mTabPanelIndex == pane->mTabPanelIndex && (!frame || InRect(s->m_rBounds, frame->m_rBounds))))
+      group.push_back(s);
+  return group;
+}
+
+void RadioBehaviour(SubPane* pane) {
+  ContainerPane* parent = pane->m_parent;
+  std::vector<SubPane*> group = RadioGroup(pane);
+  /* Resetting runs the program's receivers, which may close panes: each one is looked for again. */
+  SubPaneWatcher watch(parent);
+  for (SubPane* member : group) {
+    if (!watch.mCurrentPane) return;
+    if (member == pane) continue;
+    for (SubPane* s = parent->m_children; s; s = s->m_nextChild)
+      if (s == member) {
+        s->ResetRadio();
+        break;
+      }
+  }
 }
 
 SubPane* GetFocusPane() { return focusPane; }

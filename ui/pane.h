@@ -8,6 +8,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "objects/runtime_cleanup.h"
 
 namespace velt::ui {
 
@@ -44,12 +47,19 @@ protected:
   ~PaneDelegate() = default;
 };
 
-/* Placed on the stack by code that calls out while holding a pane: deleting the pane clears it. */
+/* Placed on the stack by code that calls out while holding a pane: deleting the pane clears it.
+** An exception of the program that unwinds past the watcher's frame unlinks it too. */
 struct SubPaneWatcher {
   explicit SubPaneWatcher(SubPane* pane);
   ~SubPaneWatcher();
+  SubPaneWatcher(const SubPaneWatcher&) = delete;
+  SubPaneWatcher& operator=(const SubPaneWatcher&) = delete;
   SubPaneWatcher* mNext;
   SubPane* mCurrentPane;
+
+private:
+  static void unlink(void* watcher) noexcept;
+  velt::RuntimeCleanup mCleanup;
 };
 
 class Pane {
@@ -119,6 +129,15 @@ public:
   ** a false answer stops the walk and is returned. */
   virtual bool IterateChildren(bool (*callback)(SubPane*, void*), void* param) { return callback(this, param); }
   virtual HWND getControlHandle() { return nullptr; }
+  /* A radio-like sibling was switched on in this pane's group (RadioBehaviour). */
+  virtual void ResetRadio() {}
+  /* Fields a pane keeps for its control's properties (a shape's colours, a scroll bar's steps),
+  ** named by the number the property's accessor gives; false when the pane has no such field. */
+  virtual bool GetMirroredField(int32_t, int32_t&) { return false; }
+  virtual bool SetMirroredField(int32_t, int32_t) { return false; }
+  /* Balloon texts: kept for controls that show them; this host shows none. */
+  virtual void setBalloonHelp(const std::string&) {}
+  virtual void setDisabledBalloonHelp(const std::string&) {}
   /* Menu commands the focus pane handles itself (edit fields: the editing items). */
   virtual void EnableMenuOptions() {}
   virtual bool HandleRuntimeMenuCommand(RunMenuItem*) { return false; }
@@ -135,6 +154,14 @@ public:
   RECT nativeRect(const Rect& r, HWND host) const;
   /* The paint handler of a windowed pane. */
   void Refresh();
+  /* The cursor shown over the pane (null: the container's or the arrow); re-evaluated at once. */
+  void setMouseCursor(HCURSOR cursor);
+  /* Drop types ("TEXT", "PICT", a file type's name) the pane takes, newest first; a type already
+  ** there (letter case ignored) is not added again. The drag-and-drop layer reads them. */
+  void acceptTypeDrop(const std::string& type);
+  void acceptFileDrop(const std::string& type);
+  bool SupportsDropType(const std::string& type) const;
+  const std::vector<std::string>& acceptedFileTypes() const { return mAcceptFileList; }
 
   ContainerPane* m_parent;
   SubPane* m_nextChild = nullptr;
@@ -145,6 +172,7 @@ public:
   HDC mLockDC = nullptr;
   int32_t mDCLockCount = 0;
   HCURSOR mCursor = nullptr;
+  std::vector<std::string> mAcceptTypeList, mAcceptFileList;
 
 private:
   bool mOwnClass = false;  // mWnd is a "VT_Pane" window that points back at this pane
@@ -175,6 +203,13 @@ public:
 
 /* The top-level window a pane belongs to (walking m_parent), or null. */
 Window* GetSubPaneWindow(SubPane* pane);
+/* Whether inner is pane or lies inside it. */
+bool PaneContains(const SubPane* pane, const SubPane* inner);
+/* The group of a radio-like pane, in child order, the pane among them: its siblings of its tab
+** page inside the innermost sibling that encloses it, or all of them when none encloses it. */
+std::vector<SubPane*> RadioGroup(SubPane* pane);
+/* A radio-like pane was switched on: the other members of its group get ResetRadio. */
+void RadioBehaviour(SubPane* pane);
 
 /* Focus and capture, shared with the main loop. */
 SubPane* GetFocusPane();

@@ -32,6 +32,7 @@ ObjectDefinition velt::ui::controlClass;
 
 namespace velt::ui {
 
+void (*gWindowPartDetached)(ObjectBase* part);
 const uint8_t* gProgramData;
 uint32_t gProgramDataSize;
 void (*gModalEventPump)();
@@ -208,7 +209,7 @@ public:
     RuntimeLockObject(view);
     for (auto& [key, c] : controlsOf(view)->entries) {
       if (!isControl(c)) continue;
-      if (c->paneInstance && GetFocusPane() == c->paneInstance) SetFocusPane(nullptr);
+      if (c->paneInstance && PaneContains(c->paneInstance, GetFocusPane())) SetFocusPane(nullptr);
       raiseEvent(c, gControlClose);
     }
     raiseEvent(view, gWindowEvents[kClose]);
@@ -217,8 +218,11 @@ public:
       RuntimeUnlockObject(view->mGraphics);
       view->mGraphics = nullptr;
     }
+    /* What the program still holds of them no longer reaches this window. */
     for (auto& [key, c] : controlsOf(view)->entries) {
-      if (isControl(c)) c->paneInstance = nullptr;
+      if (gWindowPartDetached) gWindowPartDetached(c);
+      if (isControl(c)) c->paneInstance = nullptr, c->m_form = nullptr, c->m_view = nullptr;
+      c->mContainer = nullptr;
       RuntimeUnlockObject(c);
     }
     controlsOf(view)->entries.clear();
@@ -259,6 +263,8 @@ void RuntimePaneDelegate::PaneClipToBounds(Pane*, Rect& r) {
   const Rect& c = mCtl->mParent->paneInstance->m_rBounds;
   r = Rect{std::max(r.top, c.top), std::max(r.left, c.left), std::min(r.bottom, c.bottom), std::min(r.right, c.right)};
 }
+
+ContainerPane* ControlWindowPane(const RuntimeControl* c) { return c->m_form; }
 
 bool AnyRuntimeWindow() { return RuntimeViewWindow::gRuntimeViewWindowList != nullptr; }
 
@@ -342,6 +348,8 @@ void createPane(RuntimeControl* c) {
   c->paneInstance->mTabPanelIndex = c->mTabPanelIndex;
   if (!c->mVisible) c->paneInstance->HandleAction(8);
   if (!c->mEnabled) c->paneInstance->HandleAction(6);
+  c->paneInstance->setBalloonHelp(text(c->mBalloonHelp));
+  c->paneInstance->setDisabledBalloonHelp(text(c->mDisabledBalloonHelp));
   c->paneInstance->addDelegate(new RuntimePaneDelegate(c));
 }
 

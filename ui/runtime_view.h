@@ -55,6 +55,9 @@ struct RuntimeControl : ObjectBase {
 inline constexpr int32_t kRuntimeControlSize = 88;
 static_assert(sizeof(void*) != 4 || sizeof(RuntimeControl) == kRuntimeControlSize, "control objects share their layout");
 
+/* The window pane a control's pane is made in (its window's framework window), or null. */
+ContainerPane* ControlWindowPane(const RuntimeControl* c);
+
 /* The "Control" class, once the window layer registered it (for type tests of the control layer). */
 extern ObjectDefinition controlClass;
 extern ObjectDefinition windowClass;
@@ -74,6 +77,10 @@ extern void (*gSignalShutdown)();
 bool AnyRuntimeWindow();
 /* Closes every runtime window, newest first (at shutdown). */
 void FireCloseEvents();
+
+/* Called for each control and part (a timer) of a window that closes, before the window lets it
+** go; set by the control layer. */
+extern void (*gWindowPartDetached)(ObjectBase* part);
 
 /* A pane delegate that serves one control. */
 class RuntimePaneDelegate final : public PaneDelegate {

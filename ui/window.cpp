@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/graphics.h"
+#include "ui/win32_control.h"
 
 namespace velt::ui {
 
@@ -36,9 +37,20 @@ Window* firstVisibleDialog() {
   return nullptr;
 }
 
+/* The cursor over the client area of a window or a windowed pane. */
+bool setCursor(HWND hwnd, LPARAM lp) {
+  Window* w = GetWindowWindow(hwnd);
+  POINT p;
+  if (LOWORD(lp) != HTCLIENT || !w || !GetCursorPos(&p)) return false;
+  Win32RefreshCursor(w, p);
+  return true;
+}
+
 LRESULT CALLBACK VeltWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   Window* w = GetWindowWindow(hwnd);
   if (!w || w->mWnd != hwnd) return DefWindowProcA(hwnd, msg, wp, lp);
+  LRESULT result = 0;
+  if (HandleCommonWin32Message(msg, wp, lp, result)) return result;
   int32_t x = short(LOWORD(lp)), y = short(HIWORD(lp));
   switch (msg) {
     case WM_MOVE: w->RealisePosition(); w->Moved(); break;
@@ -63,6 +75,9 @@ LRESULT CALLBACK VeltWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case WM_INITMENU:
       if (gMenuEnableHandler) gMenuEnableHandler();
+      break;
+    case WM_SETCURSOR:
+      if (setCursor(hwnd, lp)) return TRUE;
       break;
     case WM_COMMAND:
       if (lp == 0 && gMenuCommandHandler) gMenuCommandHandler(LOWORD(wp));
@@ -90,8 +105,13 @@ LRESULT CALLBACK VeltWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 LRESULT CALLBACK VeltPaneProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   auto* pane = reinterpret_cast<SubPane*>(GetWindowLongPtrA(hwnd, 0));
   if (!pane) return DefWindowProcA(hwnd, msg, wp, lp);
+  LRESULT result = 0;
+  if (HandleCommonWin32Message(msg, wp, lp, result)) return result;
   int32_t x = short(LOWORD(lp)) + pane->m_rBounds.left, y = short(HIWORD(lp)) + pane->m_rBounds.top;
   switch (msg) {
+    case WM_SETCURSOR:
+      if (setCursor(hwnd, lp)) return TRUE;
+      return DefWindowProcA(hwnd, msg, wp, lp);
     case WM_PAINT: pane->Refresh(); return 0;
     case WM_ERASEBKGND: {
       if (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TRANSPARENT) return 1;
@@ -276,6 +296,11 @@ SubPane* Window::GetFocus() {
   return this;
 }
 
+void Window::UpdateDefaultPushButton() {
+  SubPane* f = GetFocusPane();
+  markDefaultPane(f && GetSubPaneWindow(f) == this && f->overrideFocusPane() ? f : getDefaultPane());
+}
+
 void Window::HideWindow() {
   m_bVisible = false;
   if (mWnd) ::ShowWindow(mWnd, SW_HIDE);
@@ -366,6 +391,14 @@ void Window::AboutToYield() {
     }
     if (w->mWnd && w->m_bVisible && !IsWindowVisible(w->mWnd)) ::ShowWindow(w->mWnd, SW_SHOW);
   }
+}
+
+void Win32RefreshCursor(Window* w, POINT screen) {
+  POINT p = screen;
+  ScreenToClient(w->mWnd, &p);
+  SubPane* capture = GetCaptureMouse();
+  if (capture ? capture->ChangeCursor(p.x, p.y) : w->ChangeCursor(p.x, p.y)) return;
+  ::SetCursor(LoadCursorA(nullptr, IDC_ARROW));
 }
 
 Window* GetWindowWindow(HWND hwnd) {

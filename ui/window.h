@@ -51,6 +51,9 @@ public:
   void SetBackgroundColour(COLORREF c);
   void UnsetBackgroundColour();
   SubPane* GetFocus();
+  /* At most one push button shows the default border: the focused one when it takes the part of
+  ** the default button, else the window's default button. */
+  void UpdateDefaultPushButton();
   void Paint();
   /* Applies desired positions and visibility of every window (see the file comment). */
   static void AboutToYield();
@@ -79,6 +82,10 @@ bool WindowDialogDisabled(const Window* w);
 /* The main loop's keyboard filter: shortcuts, keys to the focus pane, Tab and Shift+Tab, Return
 ** and Escape. True when the message was consumed. */
 bool Win32MessageFilter(const MSG& msg);
+
+/* Shows the cursor for the screen point over w: the capturing pane's, else the one the pane
+** under the point asks for, else the arrow. */
+void Win32RefreshCursor(Window* w, POINT screen);
 
 /* Registers a shortcut ("Ctrl+Q") that runs a menu command when its key is pressed. */
 void Win32MarkAccelerator(int32_t commandId, const std::string& shortcut);

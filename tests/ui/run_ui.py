@@ -132,6 +132,38 @@ def focus_when_shown(s, title, timeout=30):
             time.sleep(0.3)
 
 
+def buttons(s):
+    """A click on a push button runs its Action; a check box set to True twice runs two Actions (set
+    again from its own Action, none); setting a radio button runs its Action once and switches its
+    sibling off silently; Tab, Return, Escape and Space; locked controls follow a resize; a
+    repeating timer fires until its handler stops it."""
+    win = s.wait_window("Velt buttons")
+    s.wait_trace("ticks 3")
+    check(s.trace()[:5] == ["check action True", "check action True", "radio2 action", "radios False True", "opened"],
+          "actions while opening: %r" % s.trace())
+    ox, oy = win.left, win.top_y
+    s.click(ox + 70, oy + 32)
+    s.wait_trace("ok action")
+    s.click(ox + 30, oy + 70)  # the check box's square
+    s.wait_trace("check action False")
+    s.click(ox + 30, oy + 110)
+    s.wait_trace("radio1 action")
+    s.focus("Velt buttons")
+    # Tab goes OK, Cancel, the check box, the checked radio button and round again; Return runs
+    # the focused push button, else the default one; Escape runs the cancel button; Space clicks.
+    start = len(s.trace())
+    s.click(ox + 70, oy + 32)
+    s.key("Tab", "Return", "Tab", "space", "Tab", "Tab", "Return", "Escape", "Tab", "Return")
+    s.key("w")  # the window widens by 80: the button locked right moves, the other stays
+    s.wait_trace("cancel at 220 ok at 20")
+    keyboard = s.trace()[start:s.trace().index("cancel at 220 ok at 20")]
+    expected = ["ok action", "cancel action", "check action True", "ok action", "cancel action", "cancel action"]
+    check(keyboard == expected, "keyboard: %r" % keyboard)
+    s.key("q")
+    code = s.finish()
+    check(code == 0, "exit code %d" % code)
+
+
 def main():
     name = sys.argv[1]
     build = os.environ["VELT_BUILD"]

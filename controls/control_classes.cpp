@@ -1,0 +1,54 @@
+/* control_classes.cpp: CreateControlClasses: the built-in classes of the control layer, made from
+** the class library with their life cycles, and each control's own implementation of the
+** "CreatePane" event. A new control kind adds its ControlKind to kKinds. */
+#include <iterator>
+
+#include "controls/buttons.h"
+#include "controls/runtime_control.h"
+#include "controls/timer.h"
+#include "objects/class_library.h"
+
+namespace velt::controls {
+
+namespace {
+
+ControlKind* const kKinds[] = {&pushButtonKind, &checkBoxKind, &radioButtonKind, &checkBoxActionKind,
+                               &radioButtonActionKind, &timerKind};
+
+/* The built-in handler of "CreatePane": the class's pane factory, found like a program's handler. */
+void addCreatePane(ObjectDefinition& cls, void(VELT_CDECL* createPane)(ObjectBase*)) {
+  auto* handler = new ObjectHookInstance{};
+  handler->name = "CreatePane";
+  handler->toc = reinterpret_cast<CodeAddress>(createPane);
+  handler->next = cls.hookInstances;
+  cls.hookInstances = handler;
+}
+
+/* Controls that the window holding them stops using: a closed window's timers stop. */
+void partDetached(ObjectBase* part) { StopTimer(part); }
+
+} // namespace
+
+void CreateControlClasses() {
+  static bool created = false;
+  if (created) return;
+  created = true;
+  for (ControlKind* kind : kKinds) {
+    ObjectDefinition& cls = kind->definition;
+    const classlib::Class* entry = classlib::find(kind->name);
+    if (entry && entry->super != "none") cls.super = getIntrinsicClass(entry->super);
+    DefineLibraryClass(&cls, kind->name);
+    cls.constructor = kind->constructor;
+    cls.destructor = kind->destructor;
+    if (kind->createPane) addCreatePane(cls, kind->createPane);
+  }
+  ui::gWindowPartDetached = partDetached;
+}
+
+ObjectDefinition* controlClassNamed(const char* name) {
+  for (ControlKind* kind : kKinds)
+    if (std::string_view(kind->name) == name) return &kind->definition;
+  return nullptr;
+}
+
+} // namespace velt::controls

@@ -1,0 +1,34 @@
+/* notifiers.h: the receivers a control tells of its actions and data changes (data binding and
+** the program's own receivers): language objects that implement "actionNotificationReceiver"
+** ("PerformAction") or "dataNotificationReceiver" ("dataChanged"). A list lives inside its
+** control object (zeroed with it) and holds one reference to each receiver. */
+#pragma once
+#include "objects/objects.h"
+
+namespace velt::controls {
+
+struct NotifierElement {
+  NotifierElement* next;
+  ObjectBase* obj;
+};
+
+/* Receivers, the most recently added first. */
+struct NotifierHandler {
+  NotifierElement* list;
+
+  /* Puts the receiver at the head (one reference added); nil is ignored. */
+  void AddHandler(ObjectBase* receiver);
+  /* Unlinks the first element holding the receiver and releases it. */
+  void RemoveHandler(ObjectBase* receiver);
+  /* Releases every receiver (the control is being destroyed). */
+  void Clear();
+  bool Holds(const ObjectBase* receiver) const;
+};
+
+/* Each receiver in list order gets "PerformAction" / "dataChanged"; one that lacks the method is
+** skipped. Receivers may add and remove receivers meanwhile: the walk covers those listed when it
+** started that are still listed when their turn comes. */
+void PerformAction(NotifierHandler& handler);
+void DataChanged(NotifierHandler& handler);
+
+} // namespace velt::controls
