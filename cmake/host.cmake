@@ -31,6 +31,7 @@ function(velt_plugin_description name members)
   add_custom_target(${name}_description ALL DEPENDS ${CMAKE_BINARY_DIR}/${name}.vpd)
 endfunction()
 velt_plugin_description(velt_testplugin tests/plugin/test_plugin.def)
+velt_plugin_description(veltbap1 plugins/appearance/appearance.def)
 file(WRITE ${CMAKE_BINARY_DIR}/velt_noentry.vpd "")
 file(WRITE ${CMAKE_BINARY_DIR}/velt_badrecord.vpd "")
 

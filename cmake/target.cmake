@@ -52,6 +52,7 @@ add_library(velt_runtime STATIC
   controls/panes/check_box_pane.cpp
   controls/panes/radio_button_pane.cpp
   controls/panes/bevel_button.cpp
+  controls/custom_control.cpp
 )
 target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(velt_runtime PUBLIC comctl32 comdlg32 ole32 shell32 shlwapi gdi32)
@@ -78,6 +79,10 @@ velt_plugin_library(velt_testplugin tests/plugin/test_plugin.cpp)
 velt_plugin_library(velt_badrecord tests/plugin/refused_plugins.cpp)
 velt_plugin_library(velt_noentry tests/plugin/refused_plugins.cpp)
 target_compile_definitions(velt_noentry PRIVATE VELT_NO_ENTRY)
+# The appearance library the drum-kit editor carries.
+velt_plugin_library(veltbap1 plugins/appearance/appearance.cpp plugins/appearance/services.cpp
+                    plugins/appearance/little_arrows.cpp plugins/appearance/separator.cpp)
+target_link_libraries(veltbap1 gdi32)
 
 # Tests that run under Wine; GoogleTest built from the Debian source package.
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)

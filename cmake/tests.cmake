@@ -63,3 +63,6 @@ foreach(program IN LISTS ui_programs)
   set_tests_properties(ui.${name} PROPERTIES RESOURCE_LOCK display)
 endforeach()
 set_tests_properties(lang.window_cycles PROPERTIES RESOURCE_LOCK display)
+
+# Plug-in libraries that start-up refuses, and two copies of a program sharing its plug-in.
+velt_wine_test(plugins.refusals python3 ${CMAKE_SOURCE_DIR}/tests/plugin/run_plugins.py)

@@ -3,7 +3,8 @@
 ** header included; a control inherits from RectControl), then that class's members:
 ** "property Name Type Param [readonly|writeonly]", "method Declaration", "assignable Declaration"
 ** and "event Declaration", declarations written as in the language ("Add(n As Integer) As
-** Integer"); "#" starts a comment line. Members are reached at run time through "!" references
+** Integer"); "#" starts a comment line. A declaration that does not parse, or names a type nobody
+** defines, is left out, as the runtime leaves it out when the library registers it. Members are reached at run time through "!" references
 ** naming the class and the member, resolved against what the library registered. */
 #include "compiler/plugins.h"
 
@@ -127,7 +128,7 @@ bool readPluginDescription(std::string_view text, Program& program, std::string&
     } else if (kind == "method" || kind == "assignable") {
       auto m = std::make_unique<MethodInfo>();
       std::string reason;
-      if (!parseDeclaration(rest, program, *m, reason)) return fail(reason);
+      if (!parseDeclaration(rest, program, *m, reason)) continue;  // the runtime skips it too
       m->owner = current;
       m->routine = "!M" + current->name + "!" + std::string(rest);
       if (kind == "assignable") m->writer = "!W" + current->name + "!" + std::string(rest);
@@ -135,7 +136,7 @@ bool readPluginDescription(std::string_view text, Program& program, std::string&
     } else if (kind == "event") {
       MethodInfo m;
       std::string reason;
-      if (!parseDeclaration(rest, program, m, reason)) return fail(reason);
+      if (!parseDeclaration(rest, program, m, reason)) continue;
       current->events.push_back({m.name, m.params, m.result});
     } else {
       return fail("unknown line '" + std::string(kind) + "'");

@@ -58,6 +58,7 @@ extern "C" void RuntimeInit(const uint32_t* projectDescription) {
   CreateApplicationClass();
   velt::ui::CreateWindowClasses();
   velt::controls::CreateControlClasses();
+  velt::controls::InstallCustomControls();
   velt::ui::CreateMenuClasses();
   velt::ui::CreatePictureClass();
   velt::ui::CreateRGBSurfaceClass();

@@ -252,6 +252,7 @@ void VELT_CDECL customControlConstructor(ObjectBase* o, ObjectDefinition* cls) {
 }
 
 void VELT_CDECL customControlDestructor(ObjectBase* o, ObjectDefinition* cls) {
+  if (gCustomControlHooks.closePane) gCustomControlHooks.closePane(o);
   LoadedControl* c = controlOf(cls);
   if (c && c->behaviour && c->behaviour->destructorFunction) c->behaviour->destructorFunction(o);
 }

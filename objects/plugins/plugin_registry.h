@@ -102,6 +102,7 @@ void endPluginLoad();
 struct CustomControlHooks {
   void (*invalidate)(ObjectBase* control);
   void (*createPane)(ObjectBase* control);  // the "CreatePane" handler of every plug-in control
+  void (*closePane)(ObjectBase* control);   // before the plug-in's destructor runs
 };
 extern CustomControlHooks gCustomControlHooks;
 

@@ -4,6 +4,8 @@
 ** milliseconds have passed since the press. A disabled control draws greyed and ignores presses. */
 #include <windows.h>
 
+#include <initializer_list>
+
 #include "plugins/appearance/services.h"
 
 namespace {
