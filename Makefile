@@ -42,6 +42,7 @@ bench: build
 	$(BUILD)/string_bench
 	$(BUILD)/array_bench
 	bench/run_compiler_benches.sh $(BUILD)
+	bench/text_copy_bench.sh $(BUILD)
 	bench/run_window_bench.sh $(BUILD)
 
 clean:

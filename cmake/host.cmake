@@ -85,6 +85,13 @@ set(VELT_HOST_TESTS
   tests/host/parser_test.cpp
   tests/host/dump_test.cpp
   tests/host/compile_test.cpp
+  tests/host/paths_test.cpp
+  tests/host/file_types_test.cpp
+  tests/host/file_type_block_test.cpp
+  tests/host/streams_test.cpp
+  tests/host/data_file_test.cpp
+  tests/host/folder_item_test.cpp
+  tests/host/drag_item_test.cpp
   tests/host/globals_test.cpp
 )
 add_executable(velt_host_tests ${VELT_HOST_TESTS})

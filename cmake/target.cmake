@@ -38,6 +38,14 @@ add_library(velt_runtime STATIC
   ui/runtime_view.cpp
   ui/menus.cpp
   ui/pictures.cpp
+  ui/drop_target.cpp
+  ui/runtime_drops.cpp
+  platform/host_file_win32.cpp
+  platform/file_system_win32.cpp
+  platform/clipboard_win32.cpp
+  files/drag_source_win32.cpp
+  files/dialogs_win32.cpp
+  files/drop_data_win32.cpp
   ui/rgb_surface.cpp
   ui/select_color.cpp
   ui/win32_control.cpp
@@ -64,6 +72,12 @@ set_source_files_properties(loader/velt.rc PROPERTIES OBJECT_DEPENDS ${CMAKE_SOU
 target_link_libraries(velt velt_runtime)
 
 add_executable(alloc_bench bench/alloc_bench.cpp)
+
+# A second program on the clipboard, for the clipboard test.
+add_executable(clipboard_tool tests/files/clipboard_tool.c)
+# A second program that drops files on a window, as a file manager does, for the drop test.
+add_executable(drop_tool tests/files/drop_tool.cpp)
+target_link_libraries(drop_tool ole32 shell32 uuid)
 target_link_libraries(alloc_bench velt_runtime)
 add_executable(window_bench bench/window_bench.cpp)
 target_link_libraries(window_bench velt_runtime)
@@ -112,6 +126,10 @@ add_executable(velt_target_tests
   tests/host/string_map_test.cpp
   tests/host/collection_test.cpp
   tests/target/array_routines_test.cpp
+  tests/host/paths_test.cpp
+  tests/host/file_types_test.cpp
+  tests/host/streams_test.cpp
+  tests/target/drop_data_test.cpp
 )
 target_link_libraries(velt_target_tests velt_runtime gtest_main)
 

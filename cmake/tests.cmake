@@ -34,6 +34,15 @@ foreach(program IN LISTS lang_programs)
   velt_wine_test(lang.${name} python3 ${CMAKE_SOURCE_DIR}/tests/lang/run_program.py ${name})
 endforeach()
 
+# Files and data exchange under Wine with more than one program or a program stopped from outside:
+# the clipboard (one display-wide clipboard: never two such tests at once), a save interrupted, and
+# the dialogs answered through the keyboard (which goes to one window at a time).
+velt_wine_test(files.clipboard python3 ${CMAKE_SOURCE_DIR}/tests/files/clipboard.py)
+set_tests_properties(files.clipboard PROPERTIES RESOURCE_LOCK clipboard)
+velt_wine_test(files.save python3 ${CMAKE_SOURCE_DIR}/tests/files/save.py)
+velt_wine_test(files.dialogs python3 ${CMAKE_SOURCE_DIR}/tests/files/dialogs.py)
+set_tests_properties(files.dialogs PROPERTIES RESOURCE_LOCK keyboard)
+
 # veltc's command line: build without -o, --version, run (under the fixture's Wine).
 velt_wine_test(veltc.command_line python3 ${CMAKE_SOURCE_DIR}/tests/veltc/command_line.py)
 
@@ -51,6 +60,7 @@ if(VELT_CLANGXX)
   add_test(NAME fuzz.payload COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run.sh ${CMAKE_BINARY_DIR} 20)
   add_test(NAME fuzz.tokenizer COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run.sh ${CMAKE_BINARY_DIR} 10 tokenizer)
   add_test(NAME fuzz.frontend COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run.sh ${CMAKE_BINARY_DIR} 10 frontend)
+  add_test(NAME fuzz.streams COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run.sh ${CMAKE_BINARY_DIR} 10 streams)
   add_test(NAME fuzz.descriptions COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run.sh ${CMAKE_BINARY_DIR} 10 descriptions)
 endif()
 
@@ -62,7 +72,8 @@ foreach(program IN LISTS ui_programs)
   # One program at a time takes input on the display: another one's windows would take the focus.
   set_tests_properties(ui.${name} PROPERTIES RESOURCE_LOCK display)
 endforeach()
-set_tests_properties(lang.window_cycles PROPERTIES RESOURCE_LOCK display)
+# These open windows too (the ShowURL test's browser is a console program, whose window may take the focus).
+set_tests_properties(lang.window_cycles lang.thread_unhandled_window wine.show_url PROPERTIES RESOURCE_LOCK display)
 
 # Plug-in libraries that start-up refuses, and two copies of a program sharing its plug-in.
 velt_wine_test(plugins.refusals python3 ${CMAKE_SOURCE_DIR}/tests/plugin/run_plugins.py)

@@ -210,6 +210,12 @@ struct Unit {
   std::string controlOf;  // a control's anonymous subclass: the window block's name
 };
 
+/* FileType Name … End FileType: one entry of the application's file-type table. */
+struct FileTypeDecl {
+  Pos pos;
+  std::string name, macCreator, macType, extensions;
+};
+
 struct SourceFile {
   std::string path;
   std::string text;
@@ -245,6 +251,7 @@ struct Project {
   std::vector<PluginDecl> plugins;
   std::vector<PictureDecl> pictures;
   std::vector<Unit> units;
+  std::vector<FileTypeDecl> fileTypes;  // in the order of the files and of the blocks in them
   std::vector<MenuDecl> menuBars;  // one at most
 };
 

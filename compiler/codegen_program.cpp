@@ -383,6 +383,7 @@ uint32_t CodeGen::classRecord(ClassInfo& cls) {
 uint32_t CodeGen::settingsRecord() {
   Settings settings;
   settings.constants = {"", "", "", "", kUnhandledText};
+  settings.fileTypes = program_.fileTypes;
   return streamRecord({4, 0}, writeSettings(settings));  // kind 4, an unused list pointer
 }
 

@@ -134,6 +134,8 @@ public:
       if (cls->unit && cls->unit->isWindow) declareControls(*cls);
     addImplicitWindows();
     findMain();
+    for (const FileTypeDecl& f : project_.fileTypes)
+      program_.fileTypes.push_back({f.name, f.macCreator, f.macType, f.extensions});
   }
 
   Type resolve(const TypeRef& ref) { return resolveType(ref, program_, diags_); }

@@ -127,6 +127,8 @@ private:
   PropertyLine parsePropertyLine();
   bool isEndOf(std::string_view word) const;
   void skipReservedBlock(const ReservedBlock& block);
+  void parseFileType();
+  void fileTypeLine(FileTypeDecl& decl);
   void memberLine(Unit& unit);
   void member(Unit& unit);
   void parseMethod(Unit& unit, Method method);

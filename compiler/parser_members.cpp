@@ -14,7 +14,7 @@ struct ReservedBlock {
   std::string_view word, plural;
 };
 constexpr ReservedBlock kReservedBlocks[] = {
-    {"FileType", "file types"}, {"Settings", "settings"},
+    {"Settings", "settings"},
 };
 
 const ReservedBlock* reservedBlock(const Token& token) {
@@ -33,6 +33,9 @@ void Parser::run() {
       if (lineKind() == LineKind::UnitStart) {
         skipping = false;
         parseUnit();
+      } else if (isWord("FileType")) {
+        skipping = false;
+        parseFileType();
       } else if (peek().kind == TokKind::Word && sameName(peek().text, "Window") && peek(1).kind == TokKind::Word) {
         skipping = false;
         parseWindow();

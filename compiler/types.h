@@ -12,6 +12,7 @@
 #include "compiler/ast.h"
 #include "compiler/codepage.h"
 #include "compiler/x86.h"
+#include "files/file_types.h"
 
 namespace velt::lang {
 
@@ -163,6 +164,7 @@ struct Program {
   const MenuDecl* menuBar = nullptr;                // the project's menu bar, if any
   std::vector<PictureDecl> pictures;                // the project's pictures, in project order
   std::vector<std::unique_ptr<Expr>> libraryDefaults;  // default values of built-in parameters
+  std::vector<FileTypeEntry> fileTypes;             // the settings' file-type table
   std::vector<PluginLibrary> plugins;               // in the order the project names them
 
   ClassInfo* find(const std::string& name) const;

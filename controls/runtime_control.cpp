@@ -14,6 +14,7 @@
 #include "objects/accessors.h"
 #include "objects/class_library.h"
 #include "objects/globals/globals.h"
+#include "ui/drop_target.h"
 #include "ui/window.h"
 
 using velt::string;
@@ -245,6 +246,7 @@ static void acceptDrop(ObjectBase* o, const std::string& type, bool file) {
   if (!pane) return;
   if (file) pane->acceptFileDrop(type);
   else pane->acceptTypeDrop(type);
+  AcceptDrops(GetSubPaneWindow(pane));  // the window is the system's drop target for its panes
 }
 void VELT_CDECL controlAcceptTextDrop(ObjectBase* o) { acceptDrop(o, "TEXT", false); }
 void VELT_CDECL controlAcceptPictureDrop(ObjectBase* o) { acceptDrop(o, "PICT", false); }

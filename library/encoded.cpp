@@ -34,22 +34,8 @@ bool ByteReader::readLittleEndian32(uint32_t& out) {
   return true;
 }
 
-/* The magnitude is assembled in 32 bits; groups beyond the fifth byte are read and dropped so a
-** long run of continuation bytes cannot shift past the word. */
 bool ByteReader::readEncodedInt(int32_t& out) {
-  uint8_t b;
-  if (!readByte(b)) return false;
-  bool negative = b & 0x40;
-  uint32_t magnitude = b & 0x3F;
-  unsigned shift = 6;
-  while (b & 0x80) {
-    if (!readByte(b)) return false;
-    if (shift < 32) magnitude |= uint32_t(b & 0x7F) << shift;
-    shift += 7;
-  }
-  if (negative && magnitude != 0x80000000u) magnitude = 0u - magnitude;
-  out = int32_t(magnitude);
-  return true;
+  return decodeEncodedInt([this](uint8_t& b) { return readByte(b); }, out);
 }
 
 bool ByteReader::readEncodedString(std::string& out) {

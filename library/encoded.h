@@ -8,6 +8,26 @@
 
 namespace velt {
 
+/* Decodes one encoded integer from the bytes next(uint8_t&) yields; false when next fails. The
+** magnitude is assembled in 32 bits; groups beyond the fifth byte are read and dropped so a long
+** run of continuation bytes cannot shift past the word. */
+template <class NextByte>
+bool decodeEncodedInt(NextByte next, int32_t& out) {
+  uint8_t b;
+  if (!next(b)) return false;
+  bool negative = b & 0x40;
+  uint32_t magnitude = b & 0x3F;
+  unsigned shift = 6;
+  while (b & 0x80) {
+    if (!next(b)) return false;
+    if (shift < 32) magnitude |= uint32_t(b & 0x7F) << shift;
+    shift += 7;
+  }
+  if (negative && magnitude != 0x80000000u) magnitude = 0u - magnitude;
+  out = int32_t(magnitude);
+  return true;
+}
+
 /* A bounded reader over a byte range. Every read checks the remaining length and, on a short
 ** read, leaves the reader failed: later reads fail too, so callers may test once at the end. */
 class ByteReader {

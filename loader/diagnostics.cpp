@@ -1,12 +1,14 @@
 /* diagnostics.cpp: the routines compiled code calls for tracing and stack checks.
 ** lineTrace appends one line per call to "trace.log" in the current folder; the file is opened on
 ** first use, flushed after every line (a trace survives an abrupt end) and closed at shutdown.
+** Threads may trace at the same time: each line is written whole.
 ** RuntimeStackCheck, called as every compiled routine starts, raises "stackOverflowException"
 ** while a routine still has room to raise it, so deep recursion ends in a language exception. */
 #include <windows.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 
 #include "library/string_storage.h"
 #include "loader/shutdown.h"
@@ -15,10 +17,13 @@
 
 namespace {
 
+std::mutex gTraceLock;  // held to open, write or close the file
+
 class TraceFile : public runShutdownTask {
 public:
   explicit TraceFile(FILE* file) : file_(file) {}
   ~TraceFile() override {
+    std::lock_guard<std::mutex> hold(gTraceLock);
     std::fclose(file_);
     current = nullptr;
   }
@@ -38,6 +43,7 @@ TraceFile* TraceFile::current;
 } // namespace
 
 extern "C" void lineTrace(stringStorage* text) {
+  std::lock_guard<std::mutex> hold(gTraceLock);
   if (!TraceFile::current) {
     FILE* file = std::fopen("trace.log", "ab");
     if (!file) return;

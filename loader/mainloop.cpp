@@ -1,19 +1,36 @@
-/* mainloop.cpp: the event loop: one pass brings windows to their wanted places, takes a message
-** (waiting when nothing needs polling, at most until the next timer is due), passes it through the
+/* mainloop.cpp: the event loop: one pass delivers the drops recorded since the last one, brings
+** windows to their wanted places, takes a message (waiting when nothing needs polling, at most until the next timer is due), passes it through the
 ** keyboard filter, dispatches it, applies deferred updates, fires due timers and runs background
 ** tasks; the loop ends when the system asks to quit, when the application signals it, or when no
 ** runtime window is left. */
 #include <windows.h>
 
+#include <atomic>
+
 #include "controls/timer.h"
 #include "loader/tasks.h"
+#include "ui/runtime_drops.h"
 #include "ui/runtime_view.h"
 #include "ui/window.h"
 
 uint8_t bShutdown;
 uint8_t bAppLoaded;
 
-void SignalShutdown() { bShutdown = 1; }
+namespace {
+
+/* Static initialisation runs on the main thread. */
+const DWORD gMainThreadId = GetCurrentThreadId();
+
+bool shutdownSignalled() { return std::atomic_ref<uint8_t>(bShutdown).load(std::memory_order_acquire) != 0; }
+
+} // namespace
+
+bool OnMainThread() { return GetCurrentThreadId() == gMainThreadId; }
+
+void SignalShutdown() {
+  std::atomic_ref<uint8_t>(bShutdown).store(1, std::memory_order_release);
+  if (!OnMainThread()) PostThreadMessageA(gMainThreadId, WM_NULL, 0, 0);
+}
 
 namespace {
 
@@ -51,6 +68,7 @@ bool nextMessage(MSG& msg) {
 
 void HandleEvents() {
   bAppLoaded = 1;
+  velt::ui::DeliverDeferredDrops();
   MSG msg;
   if (nextMessage(msg) && !velt::ui::Win32MessageFilter(msg)) {
     TranslateMessage(&msg);
@@ -65,5 +83,5 @@ void HandleEvents() {
 void ModalEvents() { HandleEvents(); }
 
 void mainloop() {
-  while (!bShutdown) HandleEvents();
+  while (!shutdownSignalled()) HandleEvents();
 }

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "files/file_classes.h"
+#include "files/file_types.h"
 #include "library/allocator.h"
 #include "library/string_storage.h"
 #include "loader/loader.h"
@@ -15,6 +17,7 @@
 #include "loader/tasks.h"
 #include "controls/runtime_control.h"
 #include "objects/objects.h"
+#include "platform/lock.h"
 #include "platform/msgbox.h"
 #include "ui/menus.h"
 #include "ui/pictures.h"
@@ -61,6 +64,7 @@ extern "C" void RuntimeInit(const uint32_t* projectDescription) {
   velt::controls::InstallCustomControls();
   velt::ui::CreateMenuClasses();
   velt::ui::CreatePictureClass();
+  CreateFileClasses();
   velt::ui::CreateRGBSurfaceClass();
   velt::ui::gSignalShutdown = SignalShutdown;
   velt::LinkImage image = velt::programImage();
@@ -72,6 +76,7 @@ extern "C" void RuntimeInit(const uint32_t* projectDescription) {
   if (!LoadWin32Plugins(error)) refuse(error);
   if (!ApplyDeferredCodeRelocation(error)) refuse(error);
   if (!buildApplication(uint32_t(uintptr_t(projectDescription)), error)) refuse(error);
+  velt::LoadRuntimeFileTypes(gSettings.fileTypes);
   ObjectDefinition* appClass =
       gApplicationClassIndex >= 0 ? gClassDefinitions[gApplicationClassIndex] : &applicationClass;
   gApplicationObject = CreateInstance(appClass);
@@ -95,7 +100,9 @@ extern "C" void debugDumpObjects(stringStorage* path) {
   if (!out) return;
   std::fprintf(out, "%lld used in heap1\r\n", static_cast<long long>(velt::allocatorUsage().bytes));
   std::fprintf(out, "%d objects\r\n", static_cast<int>(gActiveObjectCount));
+  velt::enterMemoryCriticalSection();  // the list's lock: threads may be creating instances
   for (ObjectBase* o = activeObjectList; o; o = o->nextObject)
     std::fprintf(out, "%s\r\n", velt::displayClassName(o->classDef));
+  velt::leaveMemoryCriticalSection();
   std::fclose(out);
 }

@@ -7,11 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace velt {
+#include "files/file_types.h"
 
-struct FileTypeEntry {
-  std::string name, creator, macType, extensions;
-};
+namespace velt {
 
 struct Settings {
   bool threed = false;

@@ -1,6 +1,5 @@
-/* tasks.cpp: background tasks, shutdown tasks and deferred updates.
-** Lists are singly linked, newest first; a task unlinks itself in its destructor, so destroying
-** the first shutdown task until none is left runs each exactly once. */
+/* tasks.cpp: background tasks and deferred updates (shutdown tasks are in shutdown.cpp).
+** The task list is singly linked, newest first; a task unlinks itself in its destructor. */
 #include "loader/tasks.h"
 
 #include <windows.h>
@@ -8,12 +7,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "loader/shutdown.h"
-
 namespace {
 
 BackgroundTask* backgroundTaskList;
-runShutdownTask* gShutdownTasks;
 std::vector<DeferredUpdateDelegate*> gDeferredUpdates;
 
 uint32_t taskTicks() { return GetTickCount() >> 4; }
@@ -53,21 +49,15 @@ void TriggerBackgroundTasks() {
 bool HasBackgroundTask() { return backgroundTaskList != nullptr; }
 
 /* Called by compiled code inside long loops: runs the background tasks at most once per distinct
-** millisecond tick; no messages are processed and no events delivered. */
+** millisecond tick; no messages are processed and no events delivered. The tasks belong to the
+** main thread: a loop on another thread runs none. */
 extern "C" void RuntimeBackgroundTask() {
+  if (!OnMainThread()) return;
   static DWORD lastTick;
   DWORD now = GetTickCount();
   if (now == lastTick) return;
   TriggerBackgroundTasks();
   lastTick = GetTickCount();
-}
-
-runShutdownTask::runShutdownTask() : next(gShutdownTasks) { gShutdownTasks = this; }
-
-runShutdownTask::~runShutdownTask() { unlink(gShutdownTasks, this, &runShutdownTask::next); }
-
-void runShutdownAll() {
-  while (gShutdownTasks) delete gShutdownTasks;
 }
 
 void addDeferredUpdate(DeferredUpdateDelegate* update) { gDeferredUpdates.push_back(update); }

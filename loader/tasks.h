@@ -1,6 +1,6 @@
 /* tasks.h: work the event loop does besides messages: background tasks (periodic, newest first),
 ** deferred updates (applied after the current message) and the end-of-loop flag.
-** Everything here runs on the main thread. */
+** Everything here runs on the main thread, except SignalShutdown, which any thread may call. */
 #pragma once
 #include <cstdint>
 
@@ -39,7 +39,11 @@ extern uint8_t bShutdown;
 extern uint8_t bAppLoaded;
 extern uint32_t gStartTime;
 
+/* Ends the event loop at its next pass; called from another thread, it also wakes the main
+** thread's wait for a message. */
 void SignalShutdown();
+/* Whether the caller runs on the main thread (the one that started the process). */
+bool OnMainThread();
 /* One pass of the event loop; modal windows run their own loop of these. */
 void HandleEvents();
 void ModalEvents();

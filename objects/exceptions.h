@@ -44,4 +44,12 @@ enum class RaisedBy : uint8_t {
 ** replaced by a new "NilObjectException". */
 [[noreturn]] void unwindException(ObjectBase* exception, uintptr_t frame, RaisedBy raisedBy);
 
+/* How an exception nobody handles ends a thread that runs compiled code beside the main thread. The
+** code that starts compiled code on such a thread sets it there (it is kept per thread). After the
+** message, the unwinder asks the main thread to end the application and calls end with the
+** exception's reference; end must not return. Without one (the main thread) the shutdown tasks run
+** and the process ends. */
+using UnhandledThreadEnd = void (*)(ObjectBase* exception);
+void setUnhandledThreadEnd(UnhandledThreadEnd end);
+
 } // namespace velt

@@ -5,3 +5,6 @@
 #include "objects/exceptions.h"
 
 void RaiseOutOfBoundsException() { velt::fatalError("OutOfBoundsException raised outside compiled code", 1); }
+
+/* Nothing is caught on host builds, so a thread never meets an unhandled exception there. */
+void velt::setUnhandledThreadEnd(UnhandledThreadEnd) {}

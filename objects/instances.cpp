@@ -1,12 +1,14 @@
 /* instances.cpp: creating and destroying instances, reference counts, the live-instance list and
 ** the project objects. An instance occupies its class's objectSize rounded up to 4 bytes, taken
-** from the small-block allocator; every live instance is on activeObjectList, newest first. */
+** from the small-block allocator; every live instance is on activeObjectList, newest first. The
+** list changes only under the allocator's lock, since threads create and destroy instances too. */
 #include <atomic>
 #include <cstring>
 
 #include "library/allocator.h"
 #include "library/failure_hooks.h"
 #include "objects/objects.h"
+#include "platform/lock.h"
 
 ObjectBase* activeObjectList;
 int32_t gActiveObjectCount;
@@ -28,18 +30,22 @@ void runConstructors(ObjectBase* instance, ObjectDefinition* cls) {
 }
 
 void linkLive(ObjectBase* instance) {
+  velt::enterMemoryCriticalSection();
   instance->prevObject = nullptr;
   instance->nextObject = activeObjectList;
   if (activeObjectList) activeObjectList->prevObject = instance;
   activeObjectList = instance;
   ++gActiveObjectCount;
+  velt::leaveMemoryCriticalSection();
 }
 
 void unlinkLive(ObjectBase* instance) {
+  velt::enterMemoryCriticalSection();
   if (instance->prevObject) instance->prevObject->nextObject = instance->nextObject;
   else activeObjectList = instance->nextObject;
   if (instance->nextObject) instance->nextObject->prevObject = instance->prevObject;
   --gActiveObjectCount;
+  velt::leaveMemoryCriticalSection();
 }
 
 } // namespace

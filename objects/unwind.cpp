@@ -8,11 +8,13 @@
 
 #include "library/string_routines.h"
 #include "loader/shutdown.h"
+#include "loader/tasks.h"
 #include "objects/exception_message.h"
 #include "objects/exceptions.h"
 #include "objects/runtime_array.h"
 #include "objects/runtime_cleanup.h"
 #include "objects/unwind_tables.h"
+#include "platform/lock.h"
 #include "platform/memory_access.h"
 #include "platform/msgbox.h"
 
@@ -44,11 +46,13 @@ void releaseString(uintptr_t slot) { RuntimeUnlockString(reinterpret_cast<string
 void releaseObject(uintptr_t slot) { RuntimeUnlockObject(reinterpret_cast<ObjectBase*>(takeSlot(slot))); }
 void releaseArray(uintptr_t slot, int32_t family) { releaseArrayHolder(reinterpret_cast<RuntimeArray*>(takeSlot(slot)), family); }
 
-/* Whether p is a live instance. Only the list is read, never p itself. */
+/* Whether p is a live instance. Only the list is read, under its lock, never p itself. */
 bool isLiveObject(uintptr_t p) {
-  for (ObjectBase* o = activeObjectList; o; o = o->nextObject)
-    if (uintptr_t(o) == p) return true;
-  return false;
+  enterMemoryCriticalSection();
+  bool live = false;
+  for (ObjectBase* o = activeObjectList; o && !live; o = o->nextObject) live = uintptr_t(o) == p;
+  leaveMemoryCriticalSection();
+  return live;
 }
 
 /* A routine's result slot, 4 bytes below its frame pointer, holds its object result or a caught
@@ -168,7 +172,11 @@ bool prepareHandler(ObjectBase* exception, const Catch& at) {
   __builtin_unreachable();
 }
 
-/* No handler: the message (not for "EndException" itself), the shutdown tasks, exit code 0. */
+thread_local UnhandledThreadEnd tThreadEnd;
+
+/* No handler: the message (not for "EndException" itself); then on the main thread the shutdown
+** tasks and exit code 0, on another thread the main thread is asked to end the application (its
+** shutdown tasks run there) and this thread ends. */
 [[noreturn]] void endUnhandled(ObjectBase* exception) noexcept {
   try {
     if (exception->classDef != &endExceptionClass) {
@@ -177,6 +185,10 @@ bool prepareHandler(ObjectBase* exception, const Catch& at) {
       std::string text = unhandledExceptionText(settings, std::string_view(name.CString(), size_t(name.Length())));
       hostMessageBox(text.c_str(), settings.mdi ? settings.mdiCaption.c_str() : "Message", MB_OK);
     }
+    if (tThreadEnd) {
+      SignalShutdown();
+      tThreadEnd(exception);
+    }
     runShutdownAll();
   } catch (...) {
   }
@@ -184,6 +196,8 @@ bool prepareHandler(ObjectBase* exception, const Catch& at) {
 }
 
 } // namespace
+
+void setUnhandledThreadEnd(UnhandledThreadEnd end) { tThreadEnd = end; }
 
 void unwindException(ObjectBase* exception, uintptr_t frame, RaisedBy raisedBy) {
   if (!exception) exception = CreateInstance(&nilObjectExceptionClass);

@@ -1,5 +1,6 @@
-/* lock.h: the one lock of the runtime, guarding the small-block allocator and the general heap.
-** It is held only for a free-list, chunk or heap operation, never while an error is reported.
+/* lock.h: the one lock of the runtime, guarding the small-block allocator, the general heap and the
+** list of live instances. It is held only for a free-list, chunk, heap or list operation, never
+** while an error is reported or compiled code runs.
 ** Start-up creates it; an allocation made earlier creates it on the spot. Beside it, one pointer
 ** per thread, where the allocator keeps the blocks a thread hands out again without the lock. */
 #pragma once

@@ -7,9 +7,14 @@
 
 namespace velt {
 
-/* Runs routine(argument) on a new system thread; false when none could be started. *id receives the
-** thread's system id before the routine starts. */
+/* Runs routine(argument) on a new system thread with kThreadStackBytes of stack reserved (native
+** builds: the C++ library's default); false when none could be started. *id receives the thread's
+** system id before the routine starts. */
+inline constexpr uint32_t kThreadStackBytes = 4 * 1024 * 1024;
 bool hostStartThread(void (*routine)(void* argument), void* argument, uint32_t* id);
+/* Ends the calling thread at once (one hostStartThread started): the frames on its stack are left
+** as they are, their destructors do not run. */
+[[noreturn]] void hostEndThread();
 
 /* A semaphore with count 1 and maximum 1 (null when the system has none to give). Waiting takes
 ** the count, waiting without time limit while it is 0; releasing gives one back. */

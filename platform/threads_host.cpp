@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <pthread.h>
 #include <thread>
 
 namespace velt {
@@ -32,6 +33,8 @@ bool hostStartThread(void (*routine)(void*), void* argument, uint32_t* id) {
   std::thread(routine, argument).detach();
   return true;
 }
+
+void hostEndThread() { pthread_exit(nullptr); }
 
 void* hostNewSemaphore() { return new Semaphore; }
 

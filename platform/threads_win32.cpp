@@ -1,5 +1,5 @@
-/* threads_win32.cpp: threads.h on Windows: CreateThread (started once its id is stored), semaphores and CRITICAL_SECTION records
-** in place. */
+/* threads_win32.cpp: threads.h on Windows: CreateThread (started once its id is stored, with its
+** stack reserved, not committed), semaphores and CRITICAL_SECTION records in place. */
 #include "platform/threads.h"
 
 #include <windows.h>
@@ -25,7 +25,8 @@ DWORD WINAPI threadMain(void* start) {
 bool hostStartThread(void (*routine)(void*), void* argument, uint32_t* id) {
   Start* start = new Start{routine, argument};
   DWORD threadId = 0;
-  HANDLE thread = CreateThread(nullptr, 0, threadMain, start, CREATE_SUSPENDED, &threadId);
+  HANDLE thread = CreateThread(nullptr, kThreadStackBytes, threadMain, start,
+                               CREATE_SUSPENDED | STACK_SIZE_PARAM_IS_A_RESERVATION, &threadId);
   if (!thread) {
     delete start;
     return false;
@@ -35,6 +36,8 @@ bool hostStartThread(void (*routine)(void*), void* argument, uint32_t* id) {
   CloseHandle(thread);
   return true;
 }
+
+void hostEndThread() { ExitThread(0); }
 
 void* hostNewSemaphore() { return CreateSemaphoreA(nullptr, 1, 1, nullptr); }
 void hostWaitSemaphore(void* semaphore) { WaitForSingleObject(semaphore, INFINITE); }

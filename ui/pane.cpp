@@ -257,9 +257,7 @@ void SubPane::SetFocus() {
 
 void SubPane::setMouseCursor(HCURSOR cursor) {
   mCursor = cursor;
-  POINT p;
-  Window* w = GetSubPaneWindow(this);
-  if (w && w->mWnd && GetCursorPos(&p) && GetWindowWindow(WindowFromPoint(p)) == w) Win32RefreshCursor(w, p);
+  RefreshCursorAtMouse();
 }
 
 static void addType(std::vector<std::string>& list, const std::string& type) {

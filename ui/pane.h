@@ -141,6 +141,8 @@ public:
   /* Menu commands the focus pane handles itself (edit fields: the editing items). */
   virtual void EnableMenuOptions() {}
   virtual bool HandleRuntimeMenuCommand(RunMenuItem*) { return false; }
+  /* Shows the cursor chosen for (x, y), window coordinates, when this pane chooses one; false
+  ** when it leaves the choice to others. */
   virtual bool ChangeCursor(int32_t, int32_t);
 
   ContainerPane* GetParent() const { return m_parent; }

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <vector>
 
+#include "files/clipboard.h"
+#include "files/folder_item.h"
 #include "objects/class_library.h"
 #include "ui/graphics.h"
 #include "ui/runtime_graphics.h"
@@ -221,14 +223,46 @@ ObjectBase* NewAppPicture(const uint8_t* record, uint32_t available, int32_t tra
   return newPictureObject(new DrawableAppPicture(r), transparent);
 }
 
+namespace {
+
+ObjectBase* bitmapPicture(const uint8_t* bytes, size_t size) {
+  BitmapFile bmp;
+  std::string why;
+  if (!readBitmapFile(bytes, size, bmp, why)) return nullptr;
+  return newPictureObject(new DrawableBitmap(bmp), 0);
+}
+
+uint32_t little(const std::string& b, size_t at, size_t width) {
+  uint32_t v = 0;
+  for (size_t i = width; i-- > 0;) v = v << 8 | uint8_t(b[at + i]);
+  return v;
+}
+
+/* A device-independent bitmap block as a BMP file: the file header, whose pixel offset follows
+** the info header, the colour masks of a 40-byte header with bit fields, and the colour table.
+** The file reader checks the rest against the block's size. */
+bool bitmapFileOfBlock(const std::string& block, std::string& file) {
+  if (block.size() < 40) return false;
+  uint32_t headerSize = little(block, 0, 4), depth = little(block, 14, 2), compression = little(block, 16, 4);
+  uint32_t colours = little(block, 32, 4);
+  if (colours == 0 && depth <= 8) colours = 1u << depth;
+  if (headerSize > block.size() || colours > 256) return false;
+  uint32_t offset = 14 + headerSize + (compression == 3 && headerSize == 40 ? 12 : 0) + colours * 4;
+  uint32_t size = uint32_t(14 + block.size());
+  file = std::string("BM", 2);
+  for (uint32_t v : {size, 0u, offset})
+    for (int i = 0; i < 4; ++i) file += char(v >> (8 * i));
+  file += block;
+  return true;
+}
+
+} // namespace
+
 ObjectBase* LoadBitmapFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return nullptr;
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  BitmapFile bmp;
-  std::string why;
-  if (!readBitmapFile(bytes.data(), bytes.size(), bmp, why)) return nullptr;
-  return newPictureObject(new DrawableBitmap(bmp), 0);
+  return bitmapPicture(bytes.data(), bytes.size());
 }
 
 void DrawPictureObject(HDC dc, ObjectBase* picture, const RECT& dst, const RECT& src) {
@@ -247,6 +281,21 @@ ObjectBase* VELT_CDECL newPicture(int32_t width, int32_t height, int32_t depth) 
   if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16 && depth != 32) return nullptr;
   return newPictureObject(new DrawablePane(width, height, depth), 0);
 }
+
+/* A file as a picture: nil for no item and for a file that is not a picture this loader reads. */
+ObjectBase* VELT_CDECL FolderItemOpenImage(FolderItemObject* item) {
+  return item ? LoadBitmapFile(FolderItemSpec(item)) : nullptr;
+}
+
+/* The clipboard's bitmap as a new picture (the bits are copied), or nil. */
+ObjectBase* VELT_CDECL clipboardPictureGetter(ClipboardObject* c, int32_t) {
+  std::string block, file;
+  if (!c || !clipboardBitmapBlock(c, block) || !bitmapFileOfBlock(block, file)) return nullptr;
+  return bitmapPicture(reinterpret_cast<const uint8_t*>(file.data()), file.size());
+}
+
+/* Pictures are not written to files on this host. */
+void VELT_CDECL FolderItemSaveAsPicture(FolderItemObject*, ObjectBase*) {}
 
 int32_t VELT_CDECL pictureWidthGetter(PictureObject* p, int32_t) { return p->image ? p->image->width() : 0; }
 int32_t VELT_CDECL pictureHeightGetter(PictureObject* p, int32_t) { return p->image ? p->image->height() : 0; }

@@ -16,6 +16,7 @@
 #include "library/string_storage.h"
 #include "objects/accessors.h"
 #include "objects/class_library.h"
+#include "objects/globals/globals.h"
 #include "objects/handler_call.h"
 #include "platform/msgbox.h"
 #include "ui/graphics.h"
@@ -94,6 +95,16 @@ ObjectHook *gCreatePane, *gControlOpen, *gControlClose;
 
 bool isControl(const ObjectBase* o) { return o && classInChain(o->classDef, &controlClass); }
 
+/* The native handle of a "MouseCursor" object; null for nil or any other object. */
+HCURSOR nativeCursor(ObjectBase* cursor) {
+  return objectIsa(cursor, &mouseCursorClass) ? HCURSOR(static_cast<MouseCursorObject*>(cursor)->cursor) : nullptr;
+}
+
+/* The application object's cursor, shown over every window while it is set. */
+HCURSOR applicationCursor() {
+  return gApplicationObject ? nativeCursor(static_cast<ApplicationObject*>(gApplicationObject)->mCursor) : nullptr;
+}
+
 std::string text(stringStorage* s) { return s ? std::string(stringText(s), size_t(s->actualLength)) : std::string(); }
 
 void setString(stringStorage*& field, const std::string& value) {
@@ -111,6 +122,7 @@ public:
         m_form(view) {
     RuntimeLockObject(view);
     view->m_wnd = this;
+    mCursor = nativeCursor(view->mCursor);
     m_nextRuntime = gRuntimeViewWindowList;
     gRuntimeViewWindowList = this;
     if (!gMenuWindow && MenuBarHandle() && (kind == documentWindow || kind == documentDialog) && mWnd) {
@@ -151,7 +163,13 @@ public:
     if (raiseBooleanEvent(m_form, gWindowEvents[kMouseDown], x, y)) CaptureMouse(this);
     return true;
   }
-  bool HandleCMMClick(int32_t x, int32_t y, int32_t m) override { return HandleClick(x, y, m); }
+  /* A right-button click: the same event, with the contextual-click flag set while it runs. */
+  bool HandleCMMClick(int32_t x, int32_t y, int32_t m) override {
+    gCMMClick = true;
+    bool handled = HandleClick(x, y, m);
+    gCMMClick = false;
+    return handled;
+  }
   void HandleMouseDrag(int32_t x, int32_t y) override { raiseEvent(m_form, gWindowEvents[kMouseDrag], x, y); }
   void HandleMouseUp(int32_t x, int32_t y) override { raiseEvent(m_form, gWindowEvents[kMouseUp], x, y); }
   void HandleMouseMove(int32_t x, int32_t y) override {
@@ -239,6 +257,13 @@ public:
 
 RuntimeViewWindow* RuntimeViewWindow::gRuntimeViewWindowList;
 RuntimeViewWindow* RuntimeViewWindow::gMenuWindow;
+
+RuntimeView* ViewOfWindow(Window* w) {
+  auto* runtime = dynamic_cast<RuntimeViewWindow*>(w);
+  return runtime ? runtime->m_form : nullptr;
+}
+
+Window* WindowOfView(RuntimeView* v) { return v ? v->m_wnd : nullptr; }
 
 ObjectBase* MenuWindowView() {
   return RuntimeViewWindow::gMenuWindow ? RuntimeViewWindow::gMenuWindow->m_form : nullptr;
@@ -402,6 +427,9 @@ void CreateWindowClasses() {
   gControlOpen = findEvent(&controlClass, "Open");
   gControlClose = findEvent(&controlClass, "Close");
   CreateGraphicsClass();
+  gApplicationCursor = applicationCursor;
+  gApplicationCursorChanged = RefreshCursorAtMouse;
+  gModifiersHandler = [](int32_t modifiers) { gLastModifiers = modifiers; };
 }
 
 /* The window kind and the placement used when Placement is 0, by Frame. */
@@ -572,6 +600,14 @@ void VELT_CDECL windowBackdropSetter(RuntimeView* v, int32_t, ObjectBase* pictur
   RuntimeUnlockObject(v->mBackdrop);
   v->mBackdrop = picture;
   if (v->m_wnd && v->m_wnd->mWnd) InvalidateRect(v->m_wnd->mWnd, nullptr, TRUE);
+}
+
+/* The window's own cursor: shown over it unless the application's is set (null clears it). */
+void VELT_CDECL formMouseCursorSetter(RuntimeView* v, int32_t, ObjectBase* cursor) {
+  RuntimeLockObject(cursor);
+  RuntimeUnlockObject(v->mCursor);
+  v->mCursor = cursor;
+  if (v->m_wnd) v->m_wnd->setMouseCursor(nativeCursor(cursor));
 }
 
 int32_t VELT_CDECL windowBackColorGetter(RuntimeView* v, int32_t) { return v->mBackColor; }

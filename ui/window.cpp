@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "ui/drop_target.h"
 #include "ui/graphics.h"
 #include "ui/win32_control.h"
 
@@ -14,6 +15,8 @@ Window* gWindowList;
 bool (*gMenuCommandHandler)(int32_t);
 bool (*gAcceleratorHandler)(int32_t);
 void (*gMenuEnableHandler)();
+HCURSOR (*gApplicationCursor)();
+void (*gModifiersHandler)(int32_t);
 
 namespace {
 
@@ -30,6 +33,17 @@ std::vector<Win32Accelerator> gAcceleratorList;  // newest first
 std::vector<Window*> gDialogList;
 
 int32_t modifiers(WPARAM keys) { return ((keys & MK_SHIFT) ? 1 : 0) | ((keys & MK_CONTROL) ? 2 : 0); }
+
+bool isInputMessage(UINT message) {
+  return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+         (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK);
+}
+
+/* The keys' state as of the message being handled (the system keeps it in step with the queue). */
+int32_t languageModifiers() {
+  int32_t control = GetKeyState(VK_CONTROL) < 0 ? 2 | 8 : 0;
+  return (GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | control | (GetKeyState(VK_MENU) < 0 ? 4 : 0);
+}
 
 Window* firstVisibleDialog() {
   for (Window* w : gDialogList)
@@ -260,11 +274,17 @@ Window::~Window() {
       break;
     }
   std::erase(gDialogList, this);
+  StopDrops(this);
   if (mWnd) {
     HWND hwnd = mWnd;
     mWnd = nullptr;
     DestroyWindow(hwnd);
   }
+}
+
+void Window::NativeDestroyed() {
+  StopDrops(this);
+  mWnd = nullptr;
 }
 
 HDC Window::LockDC(int32_t& lockMode) { return SubPane::LockDC(lockMode); }
@@ -397,8 +417,20 @@ void Win32RefreshCursor(Window* w, POINT screen) {
   POINT p = screen;
   ScreenToClient(w->mWnd, &p);
   SubPane* capture = GetCaptureMouse();
+  if (HCURSOR app = capture || !gApplicationCursor ? nullptr : gApplicationCursor()) {
+    ::SetCursor(app);
+    return;
+  }
   if (capture ? capture->ChangeCursor(p.x, p.y) : w->ChangeCursor(p.x, p.y)) return;
   ::SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+}
+
+void RefreshCursorAtMouse() {
+  POINT p;
+  if (!GetCursorPos(&p)) return;
+  HWND under = WindowFromPoint(p);
+  Window* w = GetWindowWindow(under);
+  if (w && w->mWnd && SendMessageA(under, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)) == HTCLIENT) Win32RefreshCursor(w, p);
 }
 
 Window* GetWindowWindow(HWND hwnd) {
@@ -428,6 +460,7 @@ void Win32MarkAccelerator(int32_t commandId, const std::string& shortcut) {
 }
 
 bool Win32MessageFilter(const MSG& msg) {
+  if (gModifiersHandler && isInputMessage(msg.message)) gModifiersHandler(languageModifiers());
   if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
   Window* w = GetWindowWindow(msg.hwnd);
   if (!w) return false;

@@ -38,7 +38,7 @@ public:
   virtual void Resized() {}
   virtual void CloseBoxClicked() {}
   /* The native window was destroyed by the system: forget it. */
-  void NativeDestroyed() { mWnd = nullptr; }
+  void NativeDestroyed();
 
   void ShowWindow() { m_bVisible = true; }
   void HideWindow();
@@ -66,6 +66,7 @@ public:
   COLORREF m_backgroundColour = RGB(255, 255, 255);
   SubPane* m_savedFocus = nullptr;
   std::string mTitle;
+  IDropTarget* mDropTarget = nullptr;  // registered by AcceptDrops (drop_target.h)
 };
 
 /* Every window, newest first. */
@@ -83,9 +84,18 @@ bool WindowDialogDisabled(const Window* w);
 ** and Escape. True when the message was consumed. */
 bool Win32MessageFilter(const MSG& msg);
 
-/* Shows the cursor for the screen point over w: the capturing pane's, else the one the pane
-** under the point asks for, else the arrow. */
+/* Shows the cursor for the screen point over w: the capturing pane's, else the application's when it
+** has one, else the one the pane under the point asks for, else the arrow. */
 void Win32RefreshCursor(Window* w, POINT screen);
+/* Chooses the cursor again where the mouse is, as the system does when the mouse moves, when it is
+** over the client area of one of the windows. */
+void RefreshCursorAtMouse();
+/* The cursor the application shows over all its windows, or null; set by the runtime window layer. */
+extern HCURSOR (*gApplicationCursor)();
+/* Told the modifier keys of each key and mouse message the main loop takes, before it is handled:
+** 1 Shift, 2 Control, 4 Alt (the Option key), 8 Command (Control again: the key Windows programs
+** use for commands). Set by the runtime window layer. */
+extern void (*gModifiersHandler)(int32_t modifiers);
 
 /* Registers a shortcut ("Ctrl+Q") that runs a menu command when its key is pressed. */
 void Win32MarkAccelerator(int32_t commandId, const std::string& shortcut);

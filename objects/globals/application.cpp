@@ -7,6 +7,7 @@
 #include "platform/system.h"
 
 bool gCMMClick = false;
+void (*gApplicationCursorChanged)();
 
 extern "C" {
 
@@ -22,12 +23,14 @@ bool VELT_CDECL ApplicationOpenDocument(ObjectBase* application, ObjectBase* ite
   return application && velt::raiseEvent(application, ApplicationHooks[kAppOpenDocument].hook, item);
 }
 
-/* The new cursor gains its reference before the old one is released. */
+/* The new cursor gains its reference before the old one is released; while set it is shown over
+** every window (nil gives the windows their own cursors back). */
 void VELT_CDECL appMouseCursorSetter(ObjectBase* application, int32_t, ObjectBase* cursor) {
   ApplicationObject* app = static_cast<ApplicationObject*>(application);
   ObjectBase* old = app->mCursor;
   app->mCursor = RuntimeLockObject(cursor);
   RuntimeUnlockObject(old);
+  if (gApplicationCursorChanged) gApplicationCursorChanged();
 }
 
 ObjectBase* VELT_CDECL appResourceForkGetter(ObjectBase*, int32_t) { return CreateInstance(&resourceForkClass); }

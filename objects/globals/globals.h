@@ -72,6 +72,9 @@ extern bool gCMMClick;
 /* The modifier keys of the last keyboard or mouse message: 1 Shift, 2 Control, 4 Option (Alt),
 ** 8 Command. The window layer keeps it. */
 extern int32_t gLastModifiers;
+/* Shows a new application cursor at once where the mouse is; set by the window layer (null until
+** then). */
+extern void (*gApplicationCursorChanged)();
 
 namespace velt {
 

@@ -1,23 +1,47 @@
 /* threads.cpp: the "Thread", "Semaphore" and "CriticalSection" classes. A thread runs its "Run"
 ** event on a system thread of its own, holding a reference to its object until the handler
-** returns; a second Run while the first still runs is ignored. Nothing of the runtime is locked
-** for threads: the program synchronises with its semaphores and critical sections. */
+** returns or an exception nobody handles ends the thread; a second Run while the first still runs
+** is ignored. Nothing of the program is locked for threads: it synchronises with its semaphores
+** and critical sections. */
 #include <atomic>
 
+#include "objects/class_library.h"
+#include "objects/exceptions.h"
 #include "objects/globals/globals.h"
 #include "objects/handler_call.h"
 
-ObjectHookTemplate ThreadHooks[1] = {{0, "Run", "", "", 0, nullptr}};
-
 namespace {
+
+ObjectHook* gRunEvent;  // "Thread"'s own event "Run"
+
+/* The thread object whose Run handler the calling thread runs; null on every other thread. */
+thread_local ThreadObject* tRunningThread;
 
 std::atomic_ref<uint8_t> running(ThreadObject* thread) { return std::atomic_ref<uint8_t>(thread->mRunning); }
 
-void runThread(void* argument) {
-  ThreadObject* thread = static_cast<ThreadObject*>(argument);
-  velt::raiseEvent(thread, ThreadHooks[0].hook);
+/* The end of a Run: the object may run again, and gives up the reference its thread held. */
+void finishRun(ThreadObject* thread) {
   running(thread).store(0);
   RuntimeUnlockObject(thread);
+}
+
+/* An exception nobody handled reached the top of this thread: its message is shown, the thread
+** ends here, its Run handler's frames abandoned (the unwinder released what they held). */
+[[noreturn]] void endOnUnhandled(ObjectBase* exception) {
+  ThreadObject* thread = tRunningThread;
+  tRunningThread = nullptr;
+  RuntimeUnlockObject(exception);
+  finishRun(thread);
+  velt::hostEndThread();
+}
+
+void runThread(void* argument) {
+  ThreadObject* thread = static_cast<ThreadObject*>(argument);
+  tRunningThread = thread;
+  velt::setUnhandledThreadEnd(endOnUnhandled);
+  velt::raiseEvent(thread, gRunEvent);
+  tRunningThread = nullptr;
+  finishRun(thread);
 }
 
 void VELT_CDECL SemaphoreConstructor(ObjectBase* instance, ObjectDefinition*) {
@@ -36,7 +60,7 @@ void VELT_CDECL CriticalSectionDestructor(ObjectBase* instance, ObjectDefinition
 } // namespace
 
 void defineThreadClasses() {
-  FillHooks(&threadClass, ThreadHooks, 1);
+  gRunEvent = findEvent(&threadClass, "Run");
   semaphoreClass.constructor = SemaphoreConstructor;
   semaphoreClass.destructor = SemaphoreDestructor;
   criticalSectionClass.constructor = CriticalSectionConstructor;
@@ -49,10 +73,7 @@ void VELT_CDECL threadRun(ThreadObject* thread) {
   uint8_t idle = 0;
   if (!running(thread).compare_exchange_strong(idle, 1)) return;
   RuntimeLockObject(thread);
-  if (!velt::hostStartThread(runThread, thread, &thread->id)) {
-    running(thread).store(0);
-    RuntimeUnlockObject(thread);
-  }
+  if (!velt::hostStartThread(runThread, thread, &thread->id)) finishRun(thread);
 }
 
 int32_t VELT_CDECL threadID(ThreadObject* thread) { return int32_t(thread->id); }

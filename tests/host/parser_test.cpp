@@ -244,7 +244,6 @@ const std::vector<Case> kErrors = {
      "    Sub Action()\n    End Sub\n  End Control\nEnd Window\nMenu Bar\n  MenuItem File \"File\"\nEnd Menu\n"
      "FileType Text\nEnd FileType\nPicture Logo\nEnd Picture\nSettings\n  Key = 1\nEnd Settings\n",
      "t.velt:1:1: error: expected Module, Class or Interface\nt.velt:5:1: error: 'End Sub' without 'Sub'\n"
-     "t.velt:16:1: error: file types are not supported by this version of veltc\n"
      "t.velt:18:1: error: 'Picture Logo' needs File = \"name.bmp\"\n"
      "t.velt:20:1: error: settings are not supported by this version of veltc\n"},
     {"Window W\n  Title = 5 + 1\n  Control PushButton OK(x)\n  End Control\n  Control PushButton B\nEnd Window\n"

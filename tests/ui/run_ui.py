@@ -164,6 +164,60 @@ def buttons(s):
     check(code == 0, "exit code %d" % code)
 
 
+def pointer(s):
+    """Each MouseDown sees the right button and the modifier keys of its own click; the application's
+    cursor wins over the window's and both show at once when set, and the window's is chosen again
+    when the mouse moves."""
+    win = s.wait_window("Velt pointer")
+    x, y = win.centre()
+    s.focus("Velt pointer")
+    steps = [
+        ({}, ["down 1 right False keys ---- shows arrow", "app cursor shows watch kept True"]),
+        ({"button": 3, "holding": ["shift"]}, ["down 2 right True keys S--- shows watch",
+                                               "window cursor shows watch kept True"]),
+        ({"holding": ["ctrl"]}, ["down 3 right False keys -C-M shows watch", "app cursor cleared shows ibeam True",
+                                 "set by hand shows cross"]),
+    ]
+    for how, lines in steps:
+        before = len(s.trace())
+        s.click(x, y, **how)
+        s.wait_trace(lines[-1])
+        check(s.trace()[before:] == lines, "after click %r: %r" % (how, s.trace()[before:]))
+    s.move(x + 5, y + 5)
+    s.wait_trace("moved shows ibeam")
+    s.click(x, y)
+    s.wait_trace("window cursor cleared shows arrow True")
+    check("down 4 right False keys ---- shows ibeam" in s.trace(), "fourth click: %r" % s.trace())
+    code = s.finish()
+    check(code == 0, "exit code %d" % code)
+
+
+def drops(s):
+    """A second program drops files as a file manager does: the window takes the sound files of
+    the drop in their order (DropObject once, a copy reported to the source, never a move); a drop
+    of other files or of text is refused and raises nothing."""
+    s.wait_trace("open")
+    for name in ("kick.wav", "notes.txt", "snare.AIFF"):
+        open(os.path.join(s.work, name), "w").close()
+    tool = os.path.join(s.build, "target", "drop_tool.exe")
+    windows_path = lambda name: "Z:" + os.path.join(s.work, name).replace("/", "\\")
+
+    def drop(*args):
+        return subprocess.run(["wine", tool, args[0], "Velt drops", *args[1:]], env=s.env, capture_output=True,
+                              text=True, timeout=60).returncode
+
+    code = drop("files", *(windows_path(n) for n in ("kick.wav", "notes.txt", "snare.AIFF")))
+    check(code == 0, "the sound files were not taken as a copy (drop_tool exit %d)" % code)
+    s.wait_trace("drop 2 kick.wav snare.AIFF text ")
+    check(drop("files", windows_path("notes.txt")) == 1, "a drop of a text file was not refused")
+    check(drop("text", "some text") == 1, "a text drop was not refused")
+    s.focus("Velt drops")
+    s.key("q")
+    check(s.finish() == 0, "the program did not end cleanly")
+    drops = [l for l in s.trace() if l.startswith("drop")]
+    check(drops == ["drop 2 kick.wav snare.AIFF text "], "DropObject was raised for %r" % drops)
+
+
 def main():
     name = sys.argv[1]
     build = os.environ["VELT_BUILD"]

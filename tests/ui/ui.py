@@ -97,9 +97,18 @@ class UiSession:
             time.sleep(0.3)
         raise AssertionError("window %r is still open" % title)
 
-    def click(self, x, y):
-        """A left click at screen coordinates (client coordinates of a window plus its left, top)."""
-        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"], env=self.env, check=True)
+    def click(self, x, y, button=1, holding=()):
+        """A click at screen coordinates (client coordinates of a window plus its left, top): the left
+        button unless told (3 is the right one), with the keys holding ("shift", "ctrl") held down."""
+        keys = [arg for key in holding for arg in ("keydown", key)]
+        release = [arg for key in holding for arg in ("keyup", key)]
+        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)] + keys + ["click", str(button)] + release,
+                       env=self.env, check=True)
+        time.sleep(0.3)
+
+    def move(self, x, y):
+        """Moves the mouse to screen coordinates, no button pressed."""
+        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], env=self.env, check=True)
         time.sleep(0.3)
 
     def focus(self, title):
