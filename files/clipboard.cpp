@@ -18,9 +18,6 @@ bool ImplicitClipboardOpen(ClipboardObject* c) {
   return c->mOpen;
 }
 
-bool clipboardBitmapBlock(ClipboardObject* c, std::string& block) {
-  return ImplicitClipboardOpen(c) && velt::hostClipboardBlock(velt::kClipboardBitmap, block);
-}
 
 /* The first write through an object empties the clipboard. */
 bool MarkClipboardWriting(ClipboardObject* c) {
@@ -49,6 +46,10 @@ void write(ClipboardObject* c, uint32_t format, stringStorage* text) {
 bool available(ClipboardObject* c, uint32_t format) { return ImplicitClipboardOpen(c) && velt::hostClipboardHas(format); }
 
 } // namespace
+
+bool clipboardBitmapBlock(ClipboardObject* c, std::string& block) {
+  return ImplicitClipboardOpen(c) && velt::hostClipboardBlock(velt::kClipboardBitmap, block);
+}
 
 void CreateClipboardClass() {
   static bool created = false;

@@ -411,7 +411,7 @@ void VELT_CDECL PluginRegisterMethod(void* record) {
     fail("a null method record");
     return;
   }
-  VELTmethodDefinition spec{};
+  VELTmethodDefinition given{};
   if (loadingPlugin->version == 1) {
     auto* old = static_cast<VELTmethodDefinition10*>(record);
     int32_t exports = 0;
@@ -421,23 +421,23 @@ void VELT_CDECL PluginRegisterMethod(void* record) {
       fail("a method record naming a missing export");
       return;
     }
-    spec = {loadingPlugin->exportTable[old->exportIndex].proc, nullptr, old->declaration};
+    given = {loadingPlugin->exportTable[old->exportIndex].proc, nullptr, old->declaration};
   } else {
-    spec = *static_cast<VELTmethodDefinition*>(record);
+    given = *static_cast<VELTmethodDefinition*>(record);
   }
-  if (!spec.declaration) {
+  if (!given.declaration) {
     fail("a method record without a declaration");
     return;
   }
   PluginDeclaration d;
-  if (!parsePluginDeclaration(spec.declaration, d)) return;
-  auto* m = new LoadedMethod{gLoadedMethods, {}, {}, loadingPlugin, spec};
-  m->pm.sName = spec.declaration;
+  if (!parsePluginDeclaration(given.declaration, d)) return;
+  auto* m = new LoadedMethod{gLoadedMethods, {}, {}, loadingPlugin, given};
+  m->pm.sName = given.declaration;
   m->pm.rv = d.result;
   m->pm.parameters = keepParameters(d.parameters);
   m->pm.parameterCount = int32_t(d.parameters.size());
-  m->pm.reader.toc = spec.function;
-  m->pm.writer.toc = spec.setterFunction;
+  m->pm.reader.toc = given.function;
+  m->pm.writer.toc = given.setterFunction;
   gLoadedMethods = m;
 }
 
