@@ -20,6 +20,21 @@ add_executable(veltc compiler/veltc.cpp)
 target_link_libraries(veltc velt_compiler)
 target_compile_definitions(veltc PRIVATE VELT_VERSION="${PROJECT_VERSION}")
 
+# The descriptions veltc reads for our plug-in libraries, printed from the member lists the
+# libraries register (tools/plugin_describe.cpp); the refused test libraries describe nothing.
+function(velt_plugin_description name members)
+  add_executable(${name}_describe tools/plugin_describe.cpp)
+  target_compile_definitions(${name}_describe PRIVATE VELT_PLUGIN_MEMBERS="${members}")
+  target_include_directories(${name}_describe PRIVATE ${CMAKE_SOURCE_DIR})
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${name}.vpd COMMAND ${name}_describe > ${CMAKE_BINARY_DIR}/${name}.vpd
+                     DEPENDS ${name}_describe)
+  add_custom_target(${name}_description ALL DEPENDS ${CMAKE_BINARY_DIR}/${name}.vpd)
+endfunction()
+velt_plugin_description(velt_testplugin tests/plugin/test_plugin.def)
+velt_plugin_description(veltbap1 plugins/appearance/appearance.def)
+file(WRITE ${CMAKE_BINARY_DIR}/velt_noentry.vpd "")
+file(WRITE ${CMAKE_BINARY_DIR}/velt_badrecord.vpd "")
+
 # Builds the test payloads that the target tests load (see tests/payloads).
 add_executable(mkpayload tests/payloads/mkpayload.cpp tests/payloads/scenarios.cpp tests/payloads/startup_scenarios.cpp
                tests/payloads/exception_scenarios.cpp)

@@ -9,6 +9,7 @@ add_library(velt_runtime STATIC
   loader/loaderX86.cpp
   loader/relocentry.cpp
   loader/deferred.cpp
+  loader/plugin_loading.cpp
   loader/diagnostics.cpp
   loader/tasks.cpp
   loader/mainloop.cpp
@@ -101,6 +102,7 @@ add_library(velt_runtime STATIC
   controls/contextual_menu.cpp
   controls/list_box.cpp
   controls/panes/nu_listbox.cpp
+  controls/custom_control.cpp
 )
 target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(velt_runtime PUBLIC comctl32 comdlg32 ole32 shell32 shlwapi gdi32 winmm windowscodecs dsound uuid)
@@ -123,6 +125,22 @@ add_executable(window_bench bench/window_bench.cpp)
 target_link_libraries(window_bench velt_runtime)
 add_executable(media_bench bench/media_bench.cpp)
 target_link_libraries(media_bench velt_runtime)
+
+# Plug-in libraries: loaded by name, so no "lib" prefix; the test library and two that start-up
+# must refuse.
+function(velt_plugin_library name)
+  add_library(${name} SHARED ${ARGN})
+  set_target_properties(${name} PROPERTIES PREFIX "")
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+endfunction()
+velt_plugin_library(velt_testplugin tests/plugin/test_plugin.cpp)
+velt_plugin_library(velt_badrecord tests/plugin/refused_plugins.cpp)
+velt_plugin_library(velt_noentry tests/plugin/refused_plugins.cpp)
+target_compile_definitions(velt_noentry PRIVATE VELT_NO_ENTRY)
+# The appearance library the drum-kit editor carries.
+velt_plugin_library(veltbap1 plugins/appearance/appearance.cpp plugins/appearance/services.cpp
+                    plugins/appearance/little_arrows.cpp plugins/appearance/separator.cpp)
+target_link_libraries(veltbap1 gdi32)
 
 # Tests that run under Wine; GoogleTest built from the Debian source package.
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)

@@ -85,3 +85,6 @@ endforeach()
 # These open windows too (the ShowURL test's browser is a console program, whose window may take the focus).
 set_tests_properties(lang.window_cycles lang.thread_unhandled_window lang.control_scope wine.show_url
                      PROPERTIES RESOURCE_LOCK display)
+
+# Plug-in libraries that start-up refuses, and two copies of a program sharing its plug-in.
+velt_wine_test(plugins.refusals python3 ${CMAKE_SOURCE_DIR}/tests/plugin/run_plugins.py)

@@ -239,8 +239,16 @@ struct PictureDecl {
   int32_t transparent = 0;
 };
 
+/* "Plugin "file.dll"": a plug-in library the program uses; path as found (the source's folder
+** first, then veltc's own). */
+struct PluginDecl {
+  std::string file, path;
+  Pos pos;
+};
+
 struct Project {
   std::vector<SourceFile> files;
+  std::vector<PluginDecl> plugins;
   std::vector<PictureDecl> pictures;
   std::vector<Unit> units;
   std::vector<FileTypeDecl> fileTypes;  // in the order of the files and of the blocks in them

@@ -266,6 +266,10 @@ void CodeGen::compileEntry(uint32_t description) {
   Label entry;
   cls_ = nullptr, method_ = nullptr, hasSelf_ = false;
   beginRoutine(entry);
+  if (!program_.plugins.empty()) {
+    pushData(pluginList());
+    callRoutine("Win32InstallPlugins", 4);
+  }
   pushData(description);
   callRoutine("RuntimeInit", 4);
   for (auto& cls : program_.classes)
@@ -291,6 +295,28 @@ void CodeGen::compileEntry(uint32_t description) {
   callRoutine("RuntimeRun", 0);
   endRoutine();
   w_.setEntry(uint32_t(entry.position));
+}
+
+/* The plug-in list: one entry per library, linked in project order: next, the bytes after the
+** first 8, an unused word, the name's length byte, the name and the library. */
+uint32_t CodeGen::pluginList() {
+  uint32_t first = 0, previous = 0;
+  for (const PluginLibrary& p : program_.plugins) {
+    uint32_t size = uint32_t(5 + p.name.size() + p.bytes.size());
+    uint32_t at = w_.allocData(8 + size);
+    w_.putData32(at + 4, size);
+    w_.data()[at + 12] = char(p.name.size());
+    w_.data().replace(at + 13, p.name.size(), p.name);
+    w_.data().replace(at + 13 + p.name.size(), p.bytes.size(), p.bytes);
+    if (previous) {
+      w_.putData32(previous, at);
+      w_.addDataDataPointer(previous);
+    } else {
+      first = at;
+    }
+    previous = at;
+  }
+  return first;
 }
 
 /* One record per class-table entry; built-in classes are references by name. */

@@ -8,6 +8,7 @@
 
 #include "abi/classlib.h"
 #include "abi/routines.h"
+#include "compiler/plugins.h"
 
 namespace velt::lang {
 
@@ -118,6 +119,7 @@ public:
 
   void run() {
     addBuiltIns(program_);
+    addPlugins(project_, program_, diags_);
     for (const Unit& unit : project_.units) addUnit(unit);
     for (auto& cls : program_.classes)
       if (cls->unit) linkSupers(*cls);

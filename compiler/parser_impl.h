@@ -121,6 +121,7 @@ private:
   void parseWindow();
   void parseMenuBar();
   void parsePicture();
+  void parsePlugin();
   void parseMenuEntries(MenuDecl& menu);
   void parseControl(Unit& window);
   PropertyLine parsePropertyLine();

@@ -5,6 +5,8 @@
 
 #include "compiler/codepage.h"
 
+#include <filesystem>
+
 namespace velt::lang::parsing {
 
 /* The top-level blocks kept for the user-interface descriptions, and how messages call them. */
@@ -43,6 +45,9 @@ void Parser::run() {
       } else if (peek().kind == TokKind::Word && sameName(peek().text, "Menu") && peek(1).kind == TokKind::Word) {
         skipping = false;
         parseMenuBar();
+      } else if (peek().kind == TokKind::Word && sameName(peek().text, "Plugin")) {
+        skipping = false;
+        parsePlugin();
       } else if (const ReservedBlock* block = reservedBlock(peek())) {
         skipping = false;
         skipReservedBlock(*block);
@@ -182,6 +187,28 @@ void Parser::parsePicture() {
   size_t slash = source.find_last_of("/\\");
   picture.path = slash == std::string::npos ? picture.file : source.substr(0, slash + 1) + picture.file;
   project_.pictures.push_back(std::move(picture));
+}
+
+/* Plugin "file.dll": one line. The library is looked for beside the source, then beside veltc. */
+void Parser::parsePlugin() {
+  PluginDecl plugin;
+  plugin.pos = peek().pos;
+  guarded([&] {
+    take();
+    if (peek().kind != TokKind::String) fail(peek().pos, "expected the library's file name in quotes after 'Plugin'");
+    plugin.file = take().text;
+    endOfLine();
+  });
+  consumeLine();
+  if (plugin.file.empty()) return;
+  const std::string& source = project_.files[plugin.pos.file].path;
+  size_t slash = source.find_last_of("/\\");
+  plugin.path = slash == std::string::npos ? plugin.file : source.substr(0, slash + 1) + plugin.file;
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+  for (const std::filesystem::path& other : {self / plugin.file, self / "target" / plugin.file})
+    if (!std::filesystem::exists(plugin.path) && !ec && std::filesystem::exists(other)) plugin.path = other.string();
+  project_.plugins.push_back(std::move(plugin));
 }
 
 /* The entries of a menu up to its End Menu: menus (nested), items and separators. */

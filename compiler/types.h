@@ -154,6 +154,12 @@ struct ClassInfo {
   const EventInfo* event(const std::string& n) const;
 };
 
+/* A plug-in library the program carries in its payload. */
+struct PluginLibrary {
+  std::string name;   // the file name the runtime writes it out under
+  std::string bytes;  // the library itself
+};
+
 struct Program {
   std::vector<std::unique_ptr<ClassInfo>> classes;  // application units first, then built-ins
   std::map<std::string, ClassInfo*> byName;         // folded names
@@ -163,6 +169,7 @@ struct Program {
   std::vector<PictureDecl> pictures;                // the project's pictures, in project order
   std::vector<std::unique_ptr<Expr>> libraryDefaults;  // default values of built-in parameters
   std::vector<FileTypeEntry> fileTypes;             // the settings' file-type table
+  std::vector<PluginLibrary> plugins;               // in the order the project names them
 
   ClassInfo* find(const std::string& name) const;
   /* A type written as one letter in the built-in tables: I Integer, D Double, S String,

@@ -76,6 +76,8 @@ struct ControlKind {
 
 /* Registers every built-in control class (after the window classes), once. */
 void CreateControlClasses();
+/* Gives plug-in controls their panes and redrawing (custom_control.cpp); before plug-ins load. */
+void InstallCustomControls();
 /* The registered class of a control kind. */
 ObjectDefinition* controlClassNamed(const char* name);
 

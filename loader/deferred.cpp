@@ -9,6 +9,7 @@
 #include "loader/payload.h"
 #include "loader/relocation.h"
 #include "objects/objects.h"
+#include "objects/plugins/plugin_registry.h"
 
 namespace {
 
@@ -27,10 +28,16 @@ void addDeferredCodeRelocation(std::string_view name, uint32_t head) {
 }
 
 /* Kinds M and W name methods (reader, writer), G and S properties (getter, setter), each looked
-** up in the named class's own lists only. A name without a class would be a global plug-in
-** method, and no plug-in registers those yet, so it resolves to nothing. */
+** up in the named class's own lists only. Without a class, M and W name a global plug-in method
+** by its declaration text. */
 void* getPluginRoutineToc(std::string_view name) {
   velt::DeferredName parts = velt::splitDeferredName(name);
+  if (parts.className.empty() && (parts.kind == 'M' || parts.kind == 'W')) {
+    for (const LoadedMethod* m = gLoadedMethods; m; m = m->mNext)
+      if (velt::namesEqual(m->exportSpec.declaration, parts.member))
+        return parts.kind == 'M' ? m->exportSpec.function : m->exportSpec.setterFunction;
+    return nullptr;
+  }
   ObjectDefinition* cls = parts.className.empty() ? nullptr : velt::findClassByName(parts.className);
   if (!cls) return nullptr;
   switch (parts.kind) {

@@ -31,6 +31,9 @@ bool ApplyDataRelocation(uint8_t* block, uint32_t length, std::string& error);
 /* Deferred references: recorded while linking, resolved once plug-ins are loaded. */
 void addDeferredCodeRelocation(std::string_view name, uint32_t head);
 bool ApplyDeferredCodeRelocation(std::string& error);
+/* Writes out and loads the payload's plug-in libraries (Win32InstallPlugins named the list); false
+** with the message when one cannot be written, loaded or entered, or its registration was refused. */
+bool LoadWin32Plugins(std::string& error);
 void* getPluginRoutineToc(std::string_view name);
 
 namespace velt {

@@ -68,6 +68,7 @@ extern "C" void RuntimeInit(const uint32_t* projectDescription) {
   CreateApplicationClass();
   velt::ui::CreateWindowClasses();
   velt::controls::CreateControlClasses();
+  velt::controls::InstallCustomControls();
   velt::ui::CreateMenuClasses();
   velt::ui::CreatePictureClass();
   CreateFileClasses();
@@ -81,6 +82,7 @@ extern "C" void RuntimeInit(const uint32_t* projectDescription) {
   velt::ui::gModalEventPump = ModalEvents;
   velt::ui::gRefuseProgram = [](const std::string& text) { refuse(text); };
   std::string error;
+  if (!LoadWin32Plugins(error)) refuse(error);
   if (!ApplyDeferredCodeRelocation(error)) refuse(error);
   if (!buildApplication(uint32_t(uintptr_t(projectDescription)), error)) refuse(error);
   velt::LoadRuntimeFileTypes(gSettings.fileTypes);

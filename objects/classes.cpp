@@ -6,6 +6,7 @@
 
 #include "library/upper_map.h"
 #include "objects/objects.h"
+#include "objects/plugins/plugin_registry.h"
 
 ObjectDefinition* definitionList;
 
@@ -74,7 +75,10 @@ extern "C" bool VELT_CDECL RuntimeObjectIsa(ObjectBase* instance, int32_t classI
 
 namespace velt {
 
-ObjectDefinition* findClassByName(std::string_view name) { return getIntrinsicClass(name); }
+ObjectDefinition* findClassByName(std::string_view name) {
+  ObjectDefinition* cls = getIntrinsicClass(name);
+  return cls ? cls : findPluginClass(name);
+}
 
 ObjectDefinitionInterface* findInterfaceTable(const ObjectDefinition* cls, const ObjectDefinition* iface) {
   for (const ObjectDefinition* c = cls; c; c = c->super)

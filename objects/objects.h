@@ -307,8 +307,8 @@ namespace velt {
 /* A string's text as a view (for name comparisons). */
 inline std::string_view textOf(const string& s) { return {s.CString(), size_t(s.Length())}; }
 
-/* The class a class record names: built-in classes; plug-in classes and controls join this lookup
-** when plug-ins register them. Null when no class has that name (without regard to case). */
+/* The class a class record names: built-in classes first, then the plug-in classes and controls.
+** Null when no class has that name (without regard to case). */
 ObjectDefinition* findClassByName(std::string_view name);
 
 /* The entry of iface in the first class of cls's chain that lists it, or null. */

@@ -1,0 +1,135 @@
+/* plugin_loading.cpp: writing the payload's plug-in libraries out and loading them. Each library
+** goes into a private folder of this program under the user's local application data, one folder
+** per library content (named by a hash of its bytes), so two copies of the application share a
+** file that never changes under either of them; a file already there with the same bytes is used
+** as it is, anything else is replaced through a file of this process's own renamed into place.
+** A library that cannot be written, loaded or entered, or whose registration is refused, stops
+** start-up with a message that names it. The resolver hands plug-ins runtime routines by name. */
+#include <windows.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "loader/loader.h"
+#include "loader/plugin_list.h"
+#include "loader/relocentry.h"
+#include "objects/plugins/plugin_registry.h"
+
+namespace {
+
+uint32_t gWinPluginList;
+
+void* Resolver(const char* name) {
+  const RelocEntry* e = resolveRelocEntry(name);
+  return e ? e->code : nullptr;
+}
+
+uint64_t contentHash(const uint8_t* bytes, uint32_t size) {
+  uint64_t h = 14695981039346656037ull;  // FNV-1a
+  for (uint32_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+  return h;
+}
+
+/* <local application data>\Velt\Plugins\<program name>\<content hash>, made as needed; empty
+** when it cannot be made. */
+std::string privateFolder(const velt::PluginFile& file) {
+  char base[MAX_PATH];
+  if (FAILED(SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, base))) return {};
+  char module[MAX_PATH];
+  DWORD length = GetModuleFileNameA(nullptr, module, MAX_PATH);
+  std::string program(module, length);
+  program = program.substr(program.find_last_of("\\/") + 1);
+  if (!velt::pluginNameAllowed(program)) program = "program";
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(contentHash(file.bytes, file.size)));
+  std::string path = base;
+  for (const std::string& part : {std::string("Velt"), std::string("Plugins"), program, std::string(hash)}) {
+    path += "\\" + part;
+    if (!CreateDirectoryA(path.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return {};
+  }
+  return path;
+}
+
+bool sameContent(const std::string& path, const velt::PluginFile& file) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  std::vector<uint8_t> bytes(size_t(file.size) + 1);
+  DWORD read = 0;
+  bool same = ReadFile(h, bytes.data(), DWORD(bytes.size()), &read, nullptr) && read == file.size &&
+              std::equal(file.bytes, file.bytes + file.size, bytes.begin());
+  CloseHandle(h);
+  return same;
+}
+
+bool writeNew(const std::string& path, const velt::PluginFile& file) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  bool ok = WriteFile(h, file.bytes, file.size, &written, nullptr) && written == file.size;
+  CloseHandle(h);
+  if (!ok) DeleteFileA(path.c_str());
+  return ok;
+}
+
+/* The library's file in its private folder, written unless the same bytes are there already. */
+bool installFile(const velt::PluginFile& file, std::string& path) {
+  std::string folder = privateFolder(file);
+  if (folder.empty()) return false;
+  path = folder + "\\" + file.name;
+  if (sameContent(path, file)) return true;
+  std::string own = path + "." + std::to_string(GetCurrentProcessId()) + ".new";
+  DeleteFileA(own.c_str());
+  if (!writeNew(own, file)) return false;
+  if (MoveFileExA(own.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+  DeleteFileA(own.c_str());
+  return sameContent(path, file);  // another copy of the program put the same bytes there first
+}
+
+std::string cannotStart(const std::string& why) { return "The application cannot start: " + why + "."; }
+
+} // namespace
+
+extern "C" void VELT_CDECL Win32InstallPlugins(uint32_t list) { gWinPluginList = list; }
+
+/* Loads the library at path and runs its entry routine; false with the message when the library
+** cannot be loaded, has no entry or registered a record that was refused. */
+bool LoadWin32Plugin(const std::string& path, const std::string& name, std::string& error) {
+  HMODULE library = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  if (!library) {
+    error = cannotStart("the plug-in library " + name + " could not be loaded");
+    return false;
+  }
+  auto entry = reinterpret_cast<VELTPluginEntry>(GetProcAddress(library, "VELTPluginMain"));
+  if (!entry) {
+    error = cannotStart("the plug-in library " + name + " has no entry routine VELTPluginMain");
+    return false;
+  }
+  LoadedPlugin* plugin = velt::beginPluginLoad(name);
+  entry(Resolver);
+  velt::endPluginLoad();
+  if (!plugin->failure.empty()) {
+    error = cannotStart("the plug-in library " + name + " registered " + plugin->failure);
+    return false;
+  }
+  return true;
+}
+
+bool LoadWin32Plugins(std::string& error) {
+  std::vector<velt::PluginFile> files;
+  if (!velt::readPluginList(velt::programImage(), gWinPluginList, files, error)) {
+    error = cannotStart(error);
+    return false;
+  }
+  for (const velt::PluginFile& file : files) {
+    std::string path;
+    if (!installFile(file, path)) {
+      error = cannotStart("the plug-in library " + file.name + " could not be written to a private folder");
+      return false;
+    }
+    if (!LoadWin32Plugin(path, file.name, error)) return false;
+  }
+  return true;
+}

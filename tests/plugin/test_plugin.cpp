@@ -1,0 +1,60 @@
+/* test_plugin.cpp: a small plug-in library for the tests: the class Counter with a count and a
+** label kept by the runtime's generic accessors, a read-only property of its own and methods that
+** take and return integers and strings, one of them by reference. A method whose declaration names
+** an unknown type is listed too: the runtime must skip it. */
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "abi/plugin_interface.h"
+
+namespace {
+
+VELTResolver gResolve;
+
+struct CounterData {
+  int32_t total;
+  void* label;  // a string, one reference held
+};
+
+CounterData* dataOf(void* object) { return reinterpret_cast<CounterData*>(static_cast<char*>(object) + 24); }
+
+template <class F>
+F routine(const char* name) {
+  return reinterpret_cast<F>(gResolve(name));
+}
+
+extern "C" {
+
+void counterDestructor(void* object) { routine<void (*)(void*)>("VELTUnlockString")(dataOf(object)->label); }
+
+int32_t counterDoubled(void* object, int32_t) { return dataOf(object)->total * 2; }
+
+int32_t counterAdd(void* object, int32_t amount) { return dataOf(object)->total += amount; }
+
+void* counterDescribe(void* object, void* prefix) {
+  const char* text = routine<const char* (*)(void*)>("StringGetCString")(prefix);
+  const char* label = routine<const char* (*)(void*)>("StringToCString")(dataOf(object)->label);
+  char buffer[200];
+  int n = std::snprintf(buffer, sizeof buffer, "%s%s=%d", text, label, int(dataOf(object)->total));
+  return routine<void* (*)(const char*, int32_t)>("VELTBuildString")(buffer, n);
+}
+
+void counterSwap(void* object, int32_t* into) {
+  *into = dataOf(object)->total;
+  dataOf(object)->total = 0;
+}
+
+void counterIgnored(void*, int32_t) {}
+
+} // extern "C"
+
+} // namespace
+
+#define VELT_PLUGIN_MEMBERS "tests/plugin/test_plugin.def"
+#include "plugins/plugin_tables.h"
+
+extern "C" __declspec(dllexport) void VELTPluginMain(VELTResolver resolve) {
+  gResolve = resolve;
+  velt_plugin::registerAll(resolve);
+}
