@@ -73,3 +73,10 @@ foreach(program IN LISTS ui_programs)
   set_tests_properties(ui.${name} PROPERTIES RESOURCE_LOCK display)
 endforeach()
 set_tests_properties(lang.window_cycles PROPERTIES RESOURCE_LOCK display)
+
+# The drum-kit editor's kit files through its own module, without a window: the fixtures, then a
+# few thousand generated and damaged kits.
+foreach(mode fixtures generated)
+  velt_wine_test(kx9.kitfiles_${mode} python3 ${CMAKE_SOURCE_DIR}/tests/kx9/run_kitfiles.py ${mode})
+endforeach()
+set_tests_properties(kx9.kitfiles_generated PROPERTIES TIMEOUT 900)
