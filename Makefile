@@ -18,7 +18,7 @@ build: deps
 	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(BUILD) -j$(JOBS)
 	@mkdir -p out
-	@cp $(BUILD)/veltc $(BUILD)/target/velt.exe out/
+	@cp $(BUILD)/veltc $(BUILD)/target/velt.exe $(BUILD)/KX9.exe out/
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) $(CTEST_ARGS)
