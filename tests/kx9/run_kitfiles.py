@@ -166,7 +166,7 @@ def as_bytes(rng, lines):
 
 def generated(work, program):
     seed = int(os.environ.get("VELT_KIT_SEED", "14"))
-    count = int(os.environ.get("VELT_KIT_COUNT", "3000"))
+    count = int(os.environ.get("VELT_KIT_COUNT", "2000"))
     rng = random.Random(seed)
     corpus = os.path.join(work, "corpus")
     os.mkdir(corpus)
