@@ -41,7 +41,7 @@ velt_wine_test(files.clipboard python3 ${CMAKE_SOURCE_DIR}/tests/files/clipboard
 set_tests_properties(files.clipboard PROPERTIES RESOURCE_LOCK clipboard)
 velt_wine_test(files.save python3 ${CMAKE_SOURCE_DIR}/tests/files/save.py)
 velt_wine_test(files.dialogs python3 ${CMAKE_SOURCE_DIR}/tests/files/dialogs.py)
-set_tests_properties(files.dialogs PROPERTIES RESOURCE_LOCK keyboard)
+set_tests_properties(files.dialogs PROPERTIES RESOURCE_LOCK display)
 
 # veltc's command line: build without -o, --version, run (under the fixture's Wine).
 velt_wine_test(veltc.command_line python3 ${CMAKE_SOURCE_DIR}/tests/veltc/command_line.py)
