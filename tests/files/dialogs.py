@@ -35,7 +35,9 @@ def answer(title, keys, text=None):
                 xdotool("key", "ctrl+a")
                 xdotool("type", "--delay", "5", text)
             xdotool("key", keys)
-            time.sleep(0.5)
+            # The next dialog may have the same title: this one must be gone before it is sought.
+            while windows[0] in xdotool("search", "--name", "^%s$" % title) and time.time() < deadline:
+                time.sleep(0.2)
             return True
         time.sleep(0.2)
     return False
