@@ -37,6 +37,8 @@ add_library(velt_runtime STATIC
   ui/runtime_view.cpp
   ui/menus.cpp
   ui/pictures.cpp
+  ui/drop_target.cpp
+  ui/runtime_drops.cpp
   platform/host_file_win32.cpp
   platform/file_system_win32.cpp
   platform/clipboard_win32.cpp
@@ -57,6 +59,9 @@ add_executable(alloc_bench bench/alloc_bench.cpp)
 
 # A second program on the clipboard, for the clipboard test.
 add_executable(clipboard_tool tests/files/clipboard_tool.c)
+# A second program that drops files on a window, as a file manager does, for the drop test.
+add_executable(drop_tool tests/files/drop_tool.cpp)
+target_link_libraries(drop_tool ole32 shell32 uuid)
 target_link_libraries(alloc_bench velt_runtime)
 add_executable(window_bench bench/window_bench.cpp)
 target_link_libraries(window_bench velt_runtime)

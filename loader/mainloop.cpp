@@ -1,9 +1,12 @@
-/* mainloop.cpp: the event loop: one pass brings windows to their wanted places, takes a message
-** (waiting when nothing needs polling), passes it through the keyboard filter, dispatches it, applies deferred updates and runs background tasks; the loop ends when the
-** system asks to quit, when the application signals it, or when no runtime window is left. */
+/* mainloop.cpp: the event loop: one pass delivers the drops recorded since the last one, brings
+** windows to their wanted places, takes a message (waiting when nothing needs polling), passes it
+** through the keyboard filter, dispatches it, applies deferred updates and runs background tasks;
+** the loop ends when the system asks to quit, when the application signals it, or when no runtime
+** window is left. */
 #include <windows.h>
 
 #include "loader/tasks.h"
+#include "ui/runtime_drops.h"
 #include "ui/runtime_view.h"
 #include "ui/window.h"
 
@@ -34,6 +37,7 @@ bool nextMessage(MSG& msg) {
 
 void HandleEvents() {
   bAppLoaded = 1;
+  velt::ui::DeliverDeferredDrops();
   MSG msg;
   if (nextMessage(msg) && !velt::ui::Win32MessageFilter(msg)) {
     TranslateMessage(&msg);

@@ -4,6 +4,9 @@
 ** window's client coordinates. */
 #include "ui/pane.h"
 
+#include <algorithm>
+
+#include "library/upper_map.h"
 #include "ui/graphics.h"
 #include "ui/window.h"
 
@@ -104,6 +107,23 @@ SubPane::~SubPane() {
   for (SubPane* p = m_parent; p && !goesWithAncestor; p = p->m_parent) goesWithAncestor = p->mClosing && p->mWnd;
   if (mWnd && mOwnClass) SetWindowLongPtrA(mWnd, 0, 0);  // its procedure no longer finds this pane
   if (mWnd && !goesWithAncestor) DestroyWindow(mWnd);
+}
+
+namespace {
+
+void addOnce(std::vector<std::string>& list, std::string_view type) {
+  if (std::none_of(list.begin(), list.end(), [&](const std::string& t) { return velt::namesEqual(t, type); }))
+    list.insert(list.begin(), std::string(type));
+}
+
+} // namespace
+
+void SubPane::acceptTypeDrop(std::string_view type) { addOnce(mAcceptTypeList, type); }
+void SubPane::acceptFileDrop(std::string_view type) { addOnce(mAcceptFileList, type); }
+
+bool SubPane::SupportsDropType(std::string_view type) const {
+  return std::any_of(mAcceptTypeList.begin(), mAcceptTypeList.end(),
+                     [&](const std::string& t) { return velt::namesEqual(t, type); });
 }
 
 RECT SubPane::nativeRect(const Rect& r, HWND host) const {

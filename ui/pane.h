@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace velt::ui {
 
@@ -124,6 +126,12 @@ public:
   virtual bool HandleRuntimeMenuCommand(RunMenuItem*) { return false; }
   virtual bool ChangeCursor(int32_t, int32_t);
 
+  /* Drops the pane takes: typed data ("TEXT", "PICT", ...) and files of named file types. Each
+  ** list holds a type once (letter case ignored), newest first. */
+  void acceptTypeDrop(std::string_view type);
+  void acceptFileDrop(std::string_view type);
+  bool SupportsDropType(std::string_view type) const;
+
   ContainerPane* GetParent() const { return m_parent; }
   SubPane* NextChild() const { return m_nextChild; }
   bool effectivelyVisible() const { return mVisible && mTabPanelVisible; }
@@ -145,6 +153,7 @@ public:
   HDC mLockDC = nullptr;
   int32_t mDCLockCount = 0;
   HCURSOR mCursor = nullptr;
+  std::vector<std::string> mAcceptTypeList, mAcceptFileList;
 
 private:
   bool mOwnClass = false;  // mWnd is a "VT_Pane" window that points back at this pane

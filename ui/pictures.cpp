@@ -8,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "files/folder_item.h"
 #include "objects/class_library.h"
 #include "ui/graphics.h"
 #include "ui/runtime_graphics.h"
@@ -245,6 +246,14 @@ ObjectBase* VELT_CDECL newPicture(int32_t width, int32_t height, int32_t depth) 
   if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16 && depth != 32) return nullptr;
   return newPictureObject(new DrawablePane(width, height, depth), 0);
 }
+
+/* A file as a picture: nil for no item and for a file that is not a picture this loader reads. */
+ObjectBase* VELT_CDECL FolderItemOpenImage(FolderItemObject* item) {
+  return item ? LoadBitmapFile(FolderItemSpec(item)) : nullptr;
+}
+
+/* Pictures are not written to files on this host. */
+void VELT_CDECL FolderItemSaveAsPicture(FolderItemObject*, ObjectBase*) {}
 
 int32_t VELT_CDECL pictureWidthGetter(PictureObject* p, int32_t) { return p->image ? p->image->width() : 0; }
 int32_t VELT_CDECL pictureHeightGetter(PictureObject* p, int32_t) { return p->image ? p->image->height() : 0; }

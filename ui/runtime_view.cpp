@@ -236,6 +236,13 @@ public:
 RuntimeViewWindow* RuntimeViewWindow::gRuntimeViewWindowList;
 RuntimeViewWindow* RuntimeViewWindow::gMenuWindow;
 
+RuntimeView* ViewOfWindow(Window* w) {
+  auto* runtime = dynamic_cast<RuntimeViewWindow*>(w);
+  return runtime ? runtime->m_form : nullptr;
+}
+
+Window* WindowOfView(RuntimeView* v) { return v ? v->m_wnd : nullptr; }
+
 ObjectBase* MenuWindowView() {
   return RuntimeViewWindow::gMenuWindow ? RuntimeViewWindow::gMenuWindow->m_form : nullptr;
 }

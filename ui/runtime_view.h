@@ -61,6 +61,10 @@ extern ObjectDefinition windowClass;
 
 /* Registers "Window", "Applet", "Dialog", "Control", "RectControl" and "Graphics". */
 void CreateWindowClasses();
+/* The window object of a framework window the language layer made, or null. */
+RuntimeView* ViewOfWindow(Window* w);
+/* The framework window of a window object, or null once it is closed. */
+Window* WindowOfView(RuntimeView* v);
 /* The window object of the window that carries the menu bar, or null. */
 ObjectBase* MenuWindowView();
 /* Raises view's EnableMenuItems event. */

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "ui/drop_target.h"
 #include "ui/graphics.h"
 
 namespace velt::ui {
@@ -240,11 +241,17 @@ Window::~Window() {
       break;
     }
   std::erase(gDialogList, this);
+  StopDrops(this);
   if (mWnd) {
     HWND hwnd = mWnd;
     mWnd = nullptr;
     DestroyWindow(hwnd);
   }
+}
+
+void Window::NativeDestroyed() {
+  StopDrops(this);
+  mWnd = nullptr;
 }
 
 HDC Window::LockDC(int32_t& lockMode) { return SubPane::LockDC(lockMode); }

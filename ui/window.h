@@ -38,7 +38,7 @@ public:
   virtual void Resized() {}
   virtual void CloseBoxClicked() {}
   /* The native window was destroyed by the system: forget it. */
-  void NativeDestroyed() { mWnd = nullptr; }
+  void NativeDestroyed();
 
   void ShowWindow() { m_bVisible = true; }
   void HideWindow();
@@ -63,6 +63,7 @@ public:
   COLORREF m_backgroundColour = RGB(255, 255, 255);
   SubPane* m_savedFocus = nullptr;
   std::string mTitle;
+  IDropTarget* mDropTarget = nullptr;  // registered by AcceptDrops (drop_target.h)
 };
 
 /* Every window, newest first. */

@@ -106,6 +106,32 @@ def pictures(s):
         check(share > 0.95, "%s: %.2f of the region has the colour" % (what, share))
 
 
+def drops(s):
+    """A second program drops files as a file manager does: the window takes the sound files of
+    the drop in their order (DropObject once, a copy reported to the source, never a move); a drop
+    of other files or of text is refused and raises nothing."""
+    s.wait_trace("open")
+    for name in ("kick.wav", "notes.txt", "snare.AIFF"):
+        open(os.path.join(s.work, name), "w").close()
+    tool = os.path.join(s.build, "target", "drop_tool.exe")
+    windows_path = lambda name: "Z:" + os.path.join(s.work, name).replace("/", "\\")
+
+    def drop(*args):
+        return subprocess.run(["wine", tool, args[0], "Velt drops", *args[1:]], env=s.env, capture_output=True,
+                              text=True, timeout=60).returncode
+
+    code = drop("files", *(windows_path(n) for n in ("kick.wav", "notes.txt", "snare.AIFF")))
+    check(code == 0, "the sound files were not taken as a copy (drop_tool exit %d)" % code)
+    s.wait_trace("drop 2 kick.wav snare.AIFF text ")
+    check(drop("files", windows_path("notes.txt")) == 1, "a drop of a text file was not refused")
+    check(drop("text", "some text") == 1, "a text drop was not refused")
+    s.focus("Velt drops")
+    s.key("q")
+    check(s.finish() == 0, "the program did not end cleanly")
+    drops = [l for l in s.trace() if l.startswith("drop")]
+    check(drops == ["drop 2 kick.wav snare.AIFF text "], "DropObject was raised for %r" % drops)
+
+
 def main():
     name = sys.argv[1]
     build = os.environ["VELT_BUILD"]
