@@ -18,7 +18,7 @@ build: deps
 	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(BUILD) -j$(JOBS)
 	@mkdir -p out
-	@cp $(BUILD)/veltc $(BUILD)/target/velt.exe $(BUILD)/target/veltbap1.dll $(BUILD)/veltbap1.vpd out/
+	@cp $(BUILD)/veltc $(BUILD)/target/velt.exe $(BUILD)/target/veltbap1.dll $(BUILD)/veltbap1.vpd $(BUILD)/KX9.exe out/
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) $(CTEST_ARGS)

@@ -116,8 +116,18 @@ ExternalProject_Add(target
   BUILD_ALWAYS ON
   INSTALL_COMMAND ""
   USES_TERMINAL_BUILD ON
+  BUILD_BYPRODUCTS ${CMAKE_BINARY_DIR}/target/velt.exe
 )
 set(VELT_TARGET_DIR ${CMAKE_BINARY_DIR}/target)
+
+# The drum-kit editor: the project app/kx9 compiled by veltc onto velt.exe, as KX9.exe.
+file(GLOB VELT_KX9_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/kx9/*.velt)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/KX9.exe
+  COMMAND veltc build ${CMAKE_SOURCE_DIR}/app/kx9 -o ${CMAKE_BINARY_DIR}/KX9.exe
+          --runtime ${VELT_TARGET_DIR}/velt.exe
+  DEPENDS veltc target ${VELT_TARGET_DIR}/velt.exe ${VELT_KX9_SOURCES}
+  COMMENT "Compiling the drum-kit editor")
+add_custom_target(kx9 ALL DEPENDS ${CMAKE_BINARY_DIR}/KX9.exe)
 
 # The fuzz build, with clang's libFuzzer.
 find_program(VELT_CLANGXX clang++)

@@ -41,7 +41,7 @@ velt_wine_test(files.clipboard python3 ${CMAKE_SOURCE_DIR}/tests/files/clipboard
 set_tests_properties(files.clipboard PROPERTIES RESOURCE_LOCK clipboard)
 velt_wine_test(files.save python3 ${CMAKE_SOURCE_DIR}/tests/files/save.py)
 velt_wine_test(files.dialogs python3 ${CMAKE_SOURCE_DIR}/tests/files/dialogs.py)
-set_tests_properties(files.dialogs PROPERTIES RESOURCE_LOCK keyboard)
+set_tests_properties(files.dialogs PROPERTIES RESOURCE_LOCK display)
 
 # veltc's command line: build without -o, --version, run (under the fixture's Wine).
 velt_wine_test(veltc.command_line python3 ${CMAKE_SOURCE_DIR}/tests/veltc/command_line.py)
@@ -88,3 +88,10 @@ set_tests_properties(lang.window_cycles lang.thread_unhandled_window lang.contro
 
 # Plug-in libraries that start-up refuses, and two copies of a program sharing its plug-in.
 velt_wine_test(plugins.refusals python3 ${CMAKE_SOURCE_DIR}/tests/plugin/run_plugins.py)
+
+# The drum-kit editor's kit files through its own module, without a window: the fixtures, then a
+# few thousand generated and damaged kits.
+foreach(mode fixtures generated)
+  velt_wine_test(kx9.kitfiles_${mode} python3 ${CMAKE_SOURCE_DIR}/tests/kx9/run_kitfiles.py ${mode})
+endforeach()
+set_tests_properties(kx9.kitfiles_generated PROPERTIES TIMEOUT 900)

@@ -24,20 +24,26 @@ def xdotool(*args):
 
 
 def answer(title, keys, text=None):
-    """Waits for the dialog titled title, then types text (if any) and presses keys."""
-    deadline = time.time() + 30
+    """Waits for the dialog titled title, then types text (if any) and presses keys, again while
+    the dialog stays open: on a busy machine a dialog may miss keys that come before it is ready."""
+    deadline = time.time() + 60
     while time.time() < deadline:
         windows = xdotool("search", "--name", "^%s$" % title)
-        if windows:
-            xdotool("windowfocus", windows[0])
-            time.sleep(0.5)
-            if text is not None:
-                xdotool("key", "ctrl+a")
-                xdotool("type", "--delay", "5", text)
-            xdotool("key", keys)
-            time.sleep(0.5)
+        if not windows:
+            time.sleep(0.2)
+            continue
+        xdotool("windowfocus", windows[0])
+        time.sleep(0.5)
+        if text is not None:
+            xdotool("key", "ctrl+a")
+            xdotool("type", "--delay", "5", text)
+        xdotool("key", keys)
+        # The next dialog may have the same title: this one must be gone before it is sought.
+        gone = time.time() + 5
+        while windows[0] in xdotool("search", "--name", "^%s$" % title) and time.time() < gone:
+            time.sleep(0.2)
+        if windows[0] not in xdotool("search", "--name", "^%s$" % title):
             return True
-        time.sleep(0.2)
     return False
 
 
