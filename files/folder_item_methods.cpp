@@ -23,10 +23,10 @@ struct FileChildCache {
 };
 FileChildCache gChildCache;
 
-const FileChildCache& LoadChildCache(const std::string& spec, bool reload) {
-  if (!reload && !gChildCache.path.empty() && velt::namesEqual(gChildCache.path, spec)) return gChildCache;
-  gChildCache.path = spec;
-  velt::hostListFolder(spec.c_str(), gChildCache.children);
+const FileChildCache& LoadChildCache(const std::string& path, bool reload) {
+  if (!reload && !gChildCache.path.empty() && velt::namesEqual(gChildCache.path, path)) return gChildCache;
+  gChildCache.path = path;
+  velt::hostListFolder(path.c_str(), gChildCache.children);
   return gChildCache;
 }
 

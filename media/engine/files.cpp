@@ -1,4 +1,4 @@
-/* files.cpp: file specifications and the file procedures: "FSMakeFSSpec", "OpenMovieFile",
+/* files.cpp: file records and the file procedures: "FSMakeFSSpec", "OpenMovieFile",
 ** "CloseMovieFile", "FSpOpenDF", "SetFPos", "FSRead". An open file is a native handle kept under a
 ** reference from 1 up; references are reused once closed. */
 #include "media/engine/files.h"
