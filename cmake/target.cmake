@@ -83,6 +83,7 @@ add_library(velt_runtime STATIC
   media/movie_player.cpp
   media/note_player.cpp
   media/picture_import.cpp
+  media/folder_item_media.cpp
   loader/movie_resources.cpp
   # Static texts, scroll bars, sliders, group boxes, progress bars, canvases, shapes, menus
   controls/static_text.cpp
