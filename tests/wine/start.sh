@@ -146,9 +146,17 @@ mkfifo "$state/keeper.in"
 setsid wine cmd <>"$state/keeper.in" >"$state/keeper.log" 2>&1 &
 wine cmd /c exit </dev/null >"$state/warmup.log" 2>&1 ||
     fail "wine does not start programs; see $state/warmup.log"
-# The desktop may come up a little after the warm-up program returns on a loaded machine.
-for _ in $(seq 60); do
-    prefix_runs 'explorer.exe /desktop' && break
-    sleep 0.5
-done
-prefix_runs 'explorer.exe /desktop' || fail "Wine's desktop (explorer.exe) did not start within 30 s"
+# The desktop usually comes up with the warm-up program. On a loaded machine (or under
+# qemu-user) it may not; then start it ourselves, as Wine would, with its output in a log.
+desktop_up() {
+    local n=$1
+    for _ in $(seq "$n"); do
+        prefix_runs 'explorer.exe /desktop' && return 0
+        sleep 0.5
+    done
+    return 1
+}
+if ! desktop_up 40; then
+    setsid wine 'C:\windows\system32\explorer.exe' /desktop </dev/null >"$state/desktop.log" 2>&1 &
+    desktop_up 240 || fail "Wine's desktop (explorer.exe) did not start within 140 s"
+fi
