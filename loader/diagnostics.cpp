@@ -5,6 +5,7 @@
 ** RuntimeStackCheck, called as every compiled routine starts, raises "stackOverflowException"
 ** while a routine still has room to raise it, so deep recursion ends in a language exception. */
 #include <windows.h>
+#include <intrin.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -54,8 +55,11 @@ extern "C" void lineTrace(stringStorage* text) {
 
 namespace {
 
-/* The lowest address of the calling thread's stack. */
+/* The lowest address of the calling thread's stack. Every compiled routine asks on entry, so the
+** answer is read from the thread's own information block (its DeallocationStack field, where the
+** system's stack-limit query reads it too); the query is the fallback where that field is empty. */
 uintptr_t stackFloor() {
+  if (uintptr_t floor = __readfsdword(0xE0C)) return floor;
   using Limits = VOID(WINAPI*)(PULONG_PTR, PULONG_PTR);
   static const auto limits = reinterpret_cast<Limits>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetCurrentThreadStackLimits")));
