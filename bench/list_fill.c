@@ -1,18 +1,20 @@
-/* list_fill.c: the same work as list_fill.velt through a native report-style list view: 100,000
-** three-column rows inserted, then sorted by the first column's text; writes "ms fill F sort S" to
-** trace.log. Run by bench/list_fill_bench.sh. */
+/* list_fill.c: the same work as list_fill.velt through a native report-style list view, written as
+** a Win32 programmer writes a big fill: room for 100,000 rows made first and drawing held off while
+** the three-column rows go in, then a sort by the first column's text whose comparison reads each
+** row's key from the program's own copy (named by the item's lParam) instead of asking the list
+** twice per comparison; writes "ms fill F sort S" to trace.log. Run by bench/list_fill_bench.sh. */
 #include <windows.h>
 #include <commctrl.h>
 #include <stdio.h>
 
+#define ROWS 100000
+
 static HWND list;
+static char keys[ROWS][8];  /* the first column's text of each row, by the row's lParam */
 
 static int CALLBACK byText(LPARAM a, LPARAM b, LPARAM unused) {
-  char x[64], y[64];
   (void)unused;
-  ListView_GetItemText(list, (int)a, 0, x, sizeof x);
-  ListView_GetItemText(list, (int)b, 0, y, sizeof y);
-  return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, x, -1, y, -1) - 2;
+  return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, keys[a], -1, keys[b], -1) - 2;
 }
 
 int WINAPI WinMain(HINSTANCE inst, HINSTANCE prev, LPSTR cmd, int show) {
@@ -30,18 +32,22 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE prev, LPSTR cmd, int show) {
   }
   QueryPerformanceFrequency(&f);
   QueryPerformanceCounter(&t0);
-  for (i = 0; i < 100000; ++i) {
-    int k = (i * 7919) % 100000;
-    LVITEMA item = {LVIF_TEXT, i, 0, 0, 0, text, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+  ListView_SetItemCount(list, ROWS);
+  for (i = 0; i < ROWS; ++i) {
+    int k = (i * 7919) % ROWS;
+    LVITEMA item = {LVIF_TEXT | LVIF_PARAM, i, 0, 0, 0, text, 0, 0, (LPARAM)i, 0, 0, 0, 0, 0, 0};
     sprintf(text, "%d", k);
+    sprintf(keys[i], "%d", k);
     ListView_InsertItem(list, &item);
     sprintf(text, "vel %d", i);
     ListView_SetItemText(list, i, 1, text);
     sprintf(text, "sample %d", k);
     ListView_SetItemText(list, i, 2, text);
   }
+  SendMessageA(list, WM_SETREDRAW, TRUE, 0);
   QueryPerformanceCounter(&t1);
-  ListView_SortItemsEx(list, byText, 0);
+  ListView_SortItems(list, byText, 0);
   QueryPerformanceCounter(&t2);
   out = fopen("trace.log", "w");
   fprintf(out, "ms fill %d sort %d\n", (int)((t1.QuadPart - t0.QuadPart) * 1000 / f.QuadPart),

@@ -93,6 +93,8 @@ add_library(velt_runtime STATIC
   controls/panes/static_text_pane.cpp
   controls/panes/scroller_pane.cpp
   controls/panes/group_box_pane.cpp
+  controls/tab_panel.cpp
+  controls/panes/tab_panel_pane.cpp
   controls/panes/progress_bar_pane.cpp
   controls/canvas.cpp
   controls/panes/canvas_pane.cpp

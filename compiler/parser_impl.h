@@ -108,6 +108,7 @@ private:
   void endOfLine();
   std::string expectName(const std::string& message);
   std::string expectString(const std::string& message);
+  std::string stringPiece();
   template <class F> bool guarded(F&& parse);
 
   // blocks

@@ -76,7 +76,9 @@ bool Parser::isEndOf(std::string_view word) const {
   return isKw(Kw::End) && peek(1).kind == TokKind::Word && sameName(peek(1).text, word);
 }
 
-/* Name = literal: a string, a number (with an optional minus), True or False. */
+/* Name = literal: a string, a number (with an optional minus), True or False. A string may be
+** joined with "+" from string literals and Chr(code), for bytes a literal cannot hold (a tab
+** panel's page titles end with Chr(0)). */
 PropertyLine Parser::parsePropertyLine() {
   PropertyLine line;
   line.pos = peek().pos;
@@ -84,13 +86,29 @@ PropertyLine Parser::parsePropertyLine() {
   expectSym("=", "expected '=' after the property name");
   bool negative = acceptSym("-");
   const Token& value = take();
-  if (value.kind == TokKind::String && !negative) line.value = value.text;
-  else if (value.kind == TokKind::Int) line.value = std::to_string(negative ? -value.intValue : value.intValue);
+  if (value.kind == TokKind::String && !negative) {
+    line.value = value.text;
+    while (acceptSym("+")) line.value += stringPiece();
+  } else if (value.kind == TokKind::Int) line.value = std::to_string(negative ? -value.intValue : value.intValue);
   else if (value.kind == TokKind::Keyword && (value.keyword == Kw::True || value.keyword == Kw::False) && !negative)
     line.value = value.keyword == Kw::True ? "True" : "False";
   else fail(value.pos, "a property's value is a string, a whole number, True or False");
   endOfLine();
   return line;
+}
+
+/* A piece of a joined property string: a string literal or Chr(code) with a code of 0 to 255. */
+std::string Parser::stringPiece() {
+  const Token& piece = take();
+  if (piece.kind == TokKind::String) return piece.text;
+  if (piece.kind != TokKind::Word || !sameName(piece.text, "Chr"))
+    fail(piece.pos, "a property's string is joined from string literals and Chr(code)");
+  expectSym("(", "expected '(' after Chr");
+  const Token& code = take();
+  if (code.kind != TokKind::Int || code.intValue < 0 || code.intValue > 255)
+    fail(code.pos, "Chr in a property's value takes a code from 0 to 255");
+  expectSym(")", "expected ')' after the code");
+  return std::string(1, char(code.intValue));
 }
 
 /* Window Name [Inherits Class]: property lines, Control blocks and the members of a class. */

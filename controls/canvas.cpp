@@ -1,7 +1,8 @@
 /* canvas.cpp: the language's canvas: its pane, its router and its members. The router draws the
 ** backdrop at the canvas's corner, then raises "Paint" with a Graphics drawing in canvas
 ** coordinates; it turns the pane's mouse-down, drags and release into "MouseDown" (True captures
-** the mouse), "MouseDrag" and "MouseUp". */
+** the mouse), "MouseDrag" and "MouseUp". Scrolling moves what the canvas shows on screen and,
+** when asked, the controls it encloses. */
 #include "controls/canvas.h"
 
 #include "controls/callout.h"
@@ -104,6 +105,25 @@ ObjectBase* VELT_CDECL canvasGraphicsGetter(ObjectBase* o, int32_t) {
   if (!c->paneInstance) return nullptr;
   if (!c->mGraphics) c->mGraphics = velt::ui::NewGraphicsObject(new velt::ui::Graphics(c->paneInstance), true);
   return RuntimeLockObject(c->mGraphics);
+}
+
+/* Width and height of -10000: the canvas's own. What the scroll uncovers is painted again; the
+** controls the canvas encloses move without repainting (they are moved on screen with it). */
+void VELT_CDECL canvasScroll(ObjectBase* o, int32_t dx, int32_t dy, int32_t left, int32_t top, int32_t width,
+                             int32_t height, int32_t scrollControls) {
+  CanvasControl* c = canvas(o);
+  if ((dx == 0 && dy == 0) || !c->paneInstance) return;
+  if (width == -10000) width = c->m_rBounds.width();
+  if (height == -10000) height = c->m_rBounds.height();
+  if (HWND wnd = c->paneInstance->mWnd) {
+    RECT r{left, top, left + width, top + height};
+    ScrollWindowEx(wnd, dx, dy, &r, &r, nullptr, nullptr, SW_INVALIDATE);
+  }
+  if (!scrollControls || !c->m_view) return;
+  std::vector<RuntimeControl*> controls = velt::ui::HoldControls(c->m_view);
+  for (RuntimeControl* other : controls)
+    if (other->mParent == c) MoveControlBy(other, dx, dy);
+  velt::ui::ReleaseControls(controls);
 }
 
 void VELT_CDECL canvasBackdropSetter(ObjectBase* o, int32_t, ObjectBase* picture) {

@@ -9,6 +9,7 @@
 #include "controls/list_box.h"
 #include "controls/runtime_control.h"
 #include "controls/simple_controls.h"
+#include "controls/tab_panel.h"
 #include "controls/timer.h"
 #include "objects/class_library.h"
 
@@ -22,7 +23,7 @@ ControlKind* const kKinds[] = {&pushButtonKind, &checkBoxKind, &radioButtonKind,
                                // static texts, scroll bars, sliders, group boxes, progress bars, canvases, shapes, menus
                                &staticTextKind, &scrollBarKind, &sliderKind, &groupBoxKind, &progressBarKind,
                                &canvasKind, &rectangleKind, &ovalKind, &roundRectangleKind, &lineKind,
-                               &popupMenuKind, &contextualMenuKind};
+                               &popupMenuKind, &contextualMenuKind, &tabPanelKind};
 
 /* The built-in handler of "CreatePane": the class's pane factory, found like a program's handler. */
 void addCreatePane(ObjectDefinition& cls, void(VELT_CDECL* createPane)(ObjectBase*)) {
@@ -57,6 +58,7 @@ void CreateControlClasses() {
     if (kind->createPane) addCreatePane(cls, kind->createPane);
   }
   ui::gWindowPartDetached = partDetached;
+  ui::gTabPanelPage = TabPanelPage;
 }
 
 ObjectDefinition* controlClassNamed(const char* name) {

@@ -1,7 +1,8 @@
 /* list_box.cpp: RuntimeListbox (list_box.h): rows and cells, column widths, heading buttons,
-** drawing of rows and cells, folders, sorting, and the events the list raises. Every change of the
-** selection runs "Change" unless a Change handler of the same list is running. Row changes only
-** mark the list for one later repaint, so filling a list costs no drawing per row. */
+** drawing of rows and cells, folders, sorting, the cell editor, and the events the list raises.
+** Every change of the selection tells the selection receivers before and after it and runs
+** "Change" unless a Change handler of the same list is running. Row changes only mark the list for
+** one later repaint, so filling a list costs no drawing per row. */
 #include "controls/list_box.h"
 
 #include <algorithm>
@@ -12,7 +13,9 @@
 #include "library/string_functions.h"
 #include "library/string_routines.h"
 #include "objects/exceptions.h"
+#include "files/drag_item.h"
 #include "objects/handler_call.h"
+#include "ui/pictures.h"
 
 namespace velt::controls {
 
@@ -21,10 +24,10 @@ namespace {
 constexpr int32_t kHeadingHeight = 20;
 constexpr int32_t kScrollBarAllowance = 17;
 
-enum ListEvent { kChange, kDoubleClick, kKeyDown, kExpandRow, kCollapseRow, kSortColumn, kCellAction, kGotFocus,
-                 kLostFocus, kEventCount };
-const char* const kEventNames[kEventCount] = {"Change",     "DoubleClick", "KeyDown",  "ExpandRow", "CollapseRow",
-                                              "SortColumn", "CellAction",  "GotFocus", "LostFocus"};
+enum ListEvent { kChange, kDoubleClick, kKeyDown, kExpandRow, kCollapseRow, kDragRow, kSortColumn, kCellAction,
+                 kGotFocus, kLostFocus, kEventCount };
+const char* const kEventNames[kEventCount] = {"Change",     "DoubleClick", "KeyDown",    "ExpandRow", "CollapseRow",
+                                              "DragRow",    "SortColumn",  "CellAction", "GotFocus",  "LostFocus"};
 
 ObjectHook* listEvent(ListEvent e) {
   static ObjectHook* hooks[kEventCount];
@@ -36,9 +39,15 @@ ListboxControl* lb(ObjectBase* o) { return static_cast<ListboxControl*>(o); }
 RuntimeListbox* listOf(ObjectBase* o) { return static_cast<RuntimeListbox*>(paneOf(o)); }
 
 void releaseRow(RowEntry& r) {
-  for (CellEntry& c : r.cells) RuntimeUnlockString(c.text);
+  for (CellEntry& c : r.cells) {
+    RuntimeUnlockString(c.text);
+    RuntimeUnlockObject(c.picture);
+  }
   r.cells.clear();
 }
+
+/* The cell editor's posts: the editor's serial number, shifted, with the commit bit. */
+constexpr int32_t kCommitBit = 1;
 
 /* A new string for compiled code (one reference for the caller). */
 stringStorage* lockedCopy(stringStorage* s) {
@@ -67,6 +76,7 @@ RuntimeListbox::RuntimeListbox(ListboxControl* owner, ui::ContainerPane* window,
 
 RuntimeListbox::~RuntimeListbox() {
   for (RowEntry& r : mRows) releaseRow(r);
+  mSelectionListeners.Clear();
   if (mOwner->paneInstance == this) mOwner->paneInstance = nullptr;
 }
 
@@ -173,6 +183,7 @@ int32_t RuntimeListbox::endOfChildren(int32_t row) const {
 
 int32_t RuntimeListbox::AddRow(stringStorage* text, bool folder) {
   int32_t at = count();
+  if (mExpandingRow >= 0) CloseCellEditor(false);  // rows below the folder move
   int16_t indent = 0;
   if (mExpandingRow >= 0 && mExpandingRow < count()) {
     at = endOfChildren(mExpandingRow);
@@ -190,6 +201,7 @@ int32_t RuntimeListbox::AddRow(stringStorage* text, bool folder) {
 }
 
 int32_t RuntimeListbox::InsertRow(int32_t row, stringStorage* text) {
+  CloseCellEditor(false);
   int32_t at = std::clamp(row, 0, count());
   RowEntry e;
   e.cells.push_back(CellEntry{lockedCopy(text)});
@@ -201,6 +213,7 @@ int32_t RuntimeListbox::InsertRow(int32_t row, stringStorage* text) {
 
 /* A folder goes with the rows nested below it: none of them is left without its parent. */
 void RuntimeListbox::RemoveRow(int32_t row) {
+  CloseCellEditor(false);
   int32_t end = endOfChildren(row);
   for (int32_t i = row; i < end; ++i) releaseRow(mRows[size_t(i)]);
   mRows.erase(mRows.begin() + row, mRows.begin() + end);
@@ -208,6 +221,7 @@ void RuntimeListbox::RemoveRow(int32_t row) {
 }
 
 void RuntimeListbox::RemoveAll() {
+  CloseCellEditor(false);
   for (RowEntry& r : mRows) releaseRow(r);
   mRows.clear();
   RemoveAllRows();
@@ -269,7 +283,7 @@ void RuntimeListbox::ListDrawRow(ui::NuListbox*, ui::Graphics* g, int32_t row, c
     for (const CellEntry& k : e.cells)
       if (k.column == i) c = &k;
     g->ForeColor(text);
-    drawCell(g, c, int32_t(i), q);
+    if (row != mEditRow || int32_t(i) != mEditColumn) drawCell(g, c, int32_t(i), q);
     x += mWidths[i];
   }
 }
@@ -295,6 +309,13 @@ void RuntimeListbox::drawCell(ui::Graphics* g, const CellEntry* c, int32_t colum
       g->MoveTo(b.right - 1, b.top);
       g->LineTo(b.left, b.bottom - 1);
     }
+    x += 20;
+  }
+  if (auto* picture = static_cast<ui::PictureObject*>(c ? c->picture : nullptr); picture && picture->image) {
+    int32_t w = picture->image->width(), h = picture->image->height();
+    int32_t left = q.left + x + 8 - w / 2, top = q.top + (q.height() - h) / 2;
+    RECT src{0, 0, w, h}, dst{left, top, left + w, top + h};
+    picture->image->DrawPiece(g->SelectGraphics(), dst, src, true);
     x += 20;
   }
   if (!c || !c->text) return;
@@ -323,6 +344,11 @@ void RuntimeListbox::drawCell(ui::Graphics* g, const CellEntry* c, int32_t colum
 }
 
 bool RuntimeListbox::ListClickRow(ui::NuListbox*, int32_t row, const ui::Rect& p, int32_t x, int32_t y) {
+  if (mEditor) {
+    ui::SubPaneWatcher watch(this);
+    CloseCellEditor(true);
+    if (!watch.mCurrentPane || row >= count()) return true;  // the CellAction handler changed the list
+  }
   RowEntry& e = mRows[size_t(row)];
   if (mOwner->mHierarchical && e.state != 0) {
     int32_t x0 = p.left + 4, y0 = p.top + (p.height() - 12) / 2;
@@ -335,7 +361,12 @@ bool RuntimeListbox::ListClickRow(ui::NuListbox*, int32_t row, const ui::Rect& p
   for (size_t i = 0; i < mWidths.size(); ++i) {
     int32_t cellLeft = left + (i == 0 ? column0Left(e) : 0);
     if (x >= left && x < left + mWidths[i]) {
-      if (cellType(cell(row, int32_t(i), false), int32_t(i)) != 2 || x >= cellLeft + 16) return false;
+      int32_t type = cellType(cell(row, int32_t(i), false), int32_t(i));
+      if (type == 3) {
+        openCellEditor(row, int32_t(i), ui::Rect{p.top, int16_t(cellLeft), p.bottom, int16_t(left + mWidths[i])});
+        return true;
+      }
+      if (type != 2 || x >= cellLeft + 16) return false;
       CellEntry* c = cell(row, int32_t(i), true);
       c->check = !c->check;
       InvalidateRow(row);
@@ -348,11 +379,92 @@ bool RuntimeListbox::ListClickRow(ui::NuListbox*, int32_t row, const ui::Rect& p
   return false;
 }
 
-void RuntimeListbox::ListSelectionChanged(ui::NuListbox*) {
-  if (mOwner->mInChange) return;
+void RuntimeListbox::ListSelectionChanging(ui::NuListbox*) {
   HeldObject hold(mOwner);
-  BusyFlag busy(mOwner->mInChange);
-  raiseEvent(mOwner, listEvent(kChange));
+  SelectionChanging(mSelectionListeners);
+}
+
+/* The receivers are told also when the change came from the Change handler itself. */
+void RuntimeListbox::ListSelectionChanged(ui::NuListbox*) {
+  HeldObject hold(mOwner);
+  ui::SubPaneWatcher watch(this);
+  if (!mOwner->mInChange) {
+    BusyFlag busy(mOwner->mInChange);
+    raiseEvent(mOwner, listEvent(kChange));
+  }
+  if (watch.mCurrentPane) SelectionChanged(mSelectionListeners);
+}
+
+/* The selection is cleared; the editor, a child of the list, takes the cell's place with the
+** cell's text all selected, vertically centred on the row, and the focus. */
+void RuntimeListbox::openCellEditor(int32_t row, int32_t column, const ui::Rect& cellRect) {
+  ui::SubPaneWatcher watch(this);
+  if (selectedCount() > 0) SelectOnly(-1);
+  if (!watch.mCurrentPane || row >= count()) return;
+  ui::Graphics g(this);
+  g.TextFont(mListFont.fontName);
+  g.TextSize(mListFont.fontSize);
+  g.TextFace(mListFont.getMacStyle());
+  int32_t height = g.FontHeight() + 4;
+  g.Release();
+  int32_t top = cellRect.top + (cellRect.height() - height) / 2;
+  ui::Rect r{int16_t(top), cellRect.left, int16_t(top + height), cellRect.right};
+  const CellEntry* c = cell(row, column, false);
+  std::string text = c ? textOf(c->text) : std::string();
+  ui::EditKind kind;
+  kind.scrollBar = false;
+  mEditor = ui::newEditControl(this, mListFont, this, mTabPanelIndex, r, kind, text, false, 0);
+  mEditRow = row, mEditColumn = column;
+  ++mEditorSerial;
+  if (mOwner->mHierarchical) mEditor->setBackgroundColor(0xEEEEEE);
+  mEditor->SetSelection(0, int32_t(text.size()));
+  InvalidateRow(row);
+  mEditor->focusTarget()->SetFocus();
+}
+
+void RuntimeListbox::CloseCellEditor(bool commit) {
+  if (!mEditor) return;
+  ui::EditControl* editor = mEditor;
+  int32_t row = mEditRow, column = mEditColumn;
+  std::string text = editor->GetText();
+  mEditor = nullptr;  // its focus leaving as it closes posts nothing
+  mEditRow = mEditColumn = -1;
+  bool hadFocus = ui::GetFocusPane() == editor->focusTarget();
+  editor->Close();
+  if (row >= count()) return;
+  InvalidateRow(row);
+  if (hadFocus) SetFocus();
+  if (!commit) return;
+  stringStorage* s = ownedStorage(text);
+  SetCellText(row, column, s);
+  RuntimeUnlockString(s);
+  HeldObject hold(mOwner);
+  raiseEvent(mOwner, listEvent(kCellAction), row, column);
+}
+
+/* Return and Escape are the editor's own: kept from the field and acted on once it returned. */
+bool RuntimeListbox::EditControlHandleKeyPress(ui::EditControl*, int32_t ch, int32_t, int32_t) {
+  if (ch != '\r' && ch != 27) return false;
+  PostToPane(mEditorSerial << 1 | (ch == '\r' ? kCommitBit : 0));
+  return true;
+}
+
+void RuntimeListbox::EditControlLostFocus(ui::EditControl*) {
+  if (mEditor) PostToPane(mEditorSerial << 1 | kCommitBit);
+}
+
+/* A post of an editor closed since (committed by a click, cancelled by a row change) is stale. */
+void RuntimeListbox::HandlePosted(int32_t what) {
+  if (mEditor && what >> 1 == mEditorSerial) CloseCellEditor((what & kCommitBit) != 0);
+}
+
+/* A new drag item goes to DragRow; the drag starts when the handler answers True. */
+void RuntimeListbox::ListDragRow(ui::NuListbox*, int32_t row) {
+  HeldObject hold(mOwner);
+  ObjectBase* drag = controlNewDragItem(mOwner);
+  HeldObject holdDrag(drag);
+  RuntimeUnlockObject(drag);  // the hold keeps it while DragRow runs
+  if (raiseBooleanEvent(mOwner, listEvent(kDragRow), drag, row)) DragItemDrag(static_cast<DragItemObject*>(drag));
 }
 
 void RuntimeListbox::ListDoubleClick(ui::NuListbox*) {
@@ -395,6 +507,7 @@ void RuntimeListbox::SetExpanded(int32_t row, bool expand) {
     InvalidateRow(row);
     int32_t end = endOfChildren(row);
     if (end > row + 1) {
+      CloseCellEditor(false);
       for (int32_t i = row + 1; i < end; ++i) releaseRow(mRows[size_t(i)]);
       mRows.erase(mRows.begin() + row + 1, mRows.begin() + end);
       RowsRemoved(row + 1, end - row - 1);
@@ -404,6 +517,7 @@ void RuntimeListbox::SetExpanded(int32_t row, bool expand) {
 
 /* Groups (a top-level row with the rows nested below it) ordered by the column's text. */
 void RuntimeListbox::SortByColumn(int32_t column) {
+  CloseCellEditor(false);
   mSortColumn = column;
   {
     ui::SubPaneWatcher watch(this);
@@ -449,6 +563,14 @@ void RuntimeListbox::PressHeading(int32_t column) {
 void RuntimeListbox::BevelButtonClicked(ui::BevelButton* button) {
   for (size_t i = 0; i < mHeadingButtons.size(); ++i)
     if (mHeadingButtons[i] == button) PressHeading(int32_t(i));
+}
+
+void RuntimeListbox::setRowPicture(int32_t row, ObjectBase* picture) {
+  CellEntry* c = cell(row, 0, true);
+  RuntimeLockObject(picture);
+  RuntimeUnlockObject(c->picture);
+  c->picture = picture;
+  InvalidateRow(row);
 }
 
 void RuntimeListbox::GainedFocus() {
@@ -523,6 +645,7 @@ void VELT_CDECL ListboxCreatePane(ObjectBase* o) {
   list->setFont(c->controlFont.getFont());
   list->setHierarchical(c->mHierarchical);
   list->setMultiple(c->mSelectionType == 1);
+  list->setDragRows(c->mEnableDrag);
   list->setHasHeading(c->mHasHeading);
   if (!c->mEnabled) list->HandleAction(6);
   if (!c->mVisible) list->HandleAction(8);
@@ -776,5 +899,27 @@ VELT_COLUMN_ROUTINES(Alignment, mColumnAlignments, int8_t)
 VELT_COLUMN_ROUTINES(AlignmentOffset, mColumnOffsets, int16_t)
 
 VELT_FONT_ROUTINES(list, ListboxControl, RuntimeListbox)
+
+ObjectBase* VELT_CDECL listGetRowPicture(ObjectBase* o, int32_t row) {
+  return RuntimeLockObject(listWithRow(o, row)->cell(row, 0, true)->picture);
+}
+
+void VELT_CDECL listSetRowPicture(ObjectBase* o, int32_t row, ObjectBase* picture) {
+  listWithRow(o, row)->setRowPicture(row, picture);
+}
+
+void VELT_CDECL listEnableDragSetter(ObjectBase* o, int32_t, int32_t value) {
+  lb(o)->mEnableDrag = value != 0;
+  if (RuntimeListbox* list = listOf(o)) list->setDragRows(value != 0);
+}
+
+/* Receivers need the list: before the window built it (and after it closed) they are ignored. */
+void VELT_CDECL listAddLSNR(ObjectBase* o, ObjectBase* receiver) {
+  if (RuntimeListbox* list = listOf(o)) list->mSelectionListeners.AddHandler(receiver);
+}
+
+void VELT_CDECL listRemoveLSNR(ObjectBase* o, ObjectBase* receiver) {
+  if (RuntimeListbox* list = listOf(o)) list->mSelectionListeners.RemoveHandler(receiver);
+}
 
 } // extern "C"

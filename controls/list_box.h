@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "abi/classlib.h"
+#include "controls/notifiers.h"
 #include "controls/panes/bevel_button.h"
+#include "controls/panes/edit_panes.h"
 #include "controls/panes/nu_listbox.h"
 #include "controls/runtime_control.h"
 
@@ -36,10 +38,12 @@ struct ListboxControl : RuntimeControl {
 static_assert(sizeof(void*) != 4 || sizeof(ListboxControl) == classlib::find("Listbox")->size,
               "compiled subclasses of the list box put their fields after this layout");
 
-/* One cell: column 0's always exists (the row text); others are made on first write. Style bits:
-** bold 1, italic 2, underline 4. alignment -1 and offset -32768: the column's. */
+/* One cell: column 0's always exists (the row text, and the row's picture); others are made on
+** first write. Style bits: bold 1, italic 2, underline 4. alignment -1 and offset -32768: the
+** column's. The text and the picture hold one reference each. */
 struct CellEntry {
   stringStorage* text = nullptr;
+  ObjectBase* picture = nullptr;
   uint8_t column = 0, type = 0, check = 0, style = 0;
   int8_t alignment = -1;
   int16_t offset = -32768;
@@ -51,22 +55,31 @@ struct RowEntry {
   std::vector<CellEntry> cells;
 };
 
-class RuntimeListbox final : public ui::NuListbox, ui::NuListboxDelegate, ui::BevelButtonDelegate {
+/* An editable cell (type 3) opens an edit field over itself on a click. Return, losing the focus
+** and a click elsewhere in the list commit it (the text goes to the cell, then "CellAction");
+** Escape cancels. The editor is closed only from the list's own posted message or click, never
+** inside one of the editor's notifications. */
+class RuntimeListbox final : public ui::NuListbox, ui::NuListboxDelegate, ui::BevelButtonDelegate,
+                             ui::EditControlDelegate {
 public:
   RuntimeListbox(ListboxControl* owner, ui::ContainerPane* window, const ui::Rect& r);
   ~RuntimeListbox() override;
 
-  void ListSelectionChanging(ui::NuListbox*) override {}
   void ListSelectionChanged(ui::NuListbox*) override;
   void ListDoubleClick(ui::NuListbox*) override;
   void ListDrawRow(ui::NuListbox*, ui::Graphics* g, int32_t row, const ui::Rect& r, bool selected) override;
   bool ListClickRow(ui::NuListbox*, int32_t row, const ui::Rect& r, int32_t x, int32_t y) override;
+  void ListDragRow(ui::NuListbox*, int32_t row) override;
   void BevelButtonClicked(ui::BevelButton* button) override;
   bool HandleKeyPress(int32_t code, int32_t, int32_t modifiers) override;
   void MovePane(const ui::Rect& r, bool invalidate) override;
   void EnablePane(bool enable, bool invalidate) override;
   void GainedFocus() override;
   void LostFocus() override;
+  bool EditControlHandleKeyPress(ui::EditControl*, int32_t ch, int32_t, int32_t) override;
+  void EditControlLostFocus(ui::EditControl*) override;
+  void HandlePosted(int32_t what) override;
+  void ListSelectionChanging(ui::NuListbox*) override;
 
   void setFont(const ui::FontStructure& font);
   /* Rows: text goes to column 0; inside an ExpandRow handler new rows become the expanding
@@ -92,9 +105,16 @@ public:
   void setHierarchical(bool on);
   void setHasHeading(bool on);
   int32_t columnWidth(int32_t column) const { return mWidths[size_t(column)]; }
+  /* Commits (text to the cell, then CellAction) or cancels the open cell editor, if any. */
+  void CloseCellEditor(bool commit);
+  void setRowPicture(int32_t row, ObjectBase* picture);
+
+  /* The receivers told "selectionChanging" and "selectionChanged". */
+  NotifierHandler mSelectionListeners{};
 
 private:
   void rebuildHeadings();
+  void openCellEditor(int32_t row, int32_t column, const ui::Rect& cell);
   void drawCell(ui::Graphics* g, const CellEntry* c, int32_t column, const ui::Rect& q);
   int32_t cellType(const CellEntry* c, int32_t column) const;
   int32_t column0Left(const RowEntry& r) const;
@@ -109,6 +129,9 @@ private:
   std::vector<ui::BevelButton*> mHeadingButtons;
   ui::FontStructure mListFont;
   int32_t mExpandingRow = -1, mSortColumn = -1;
+  ui::EditControl* mEditor = nullptr;
+  int32_t mEditRow = -1, mEditColumn = -1;
+  int32_t mEditorSerial = 0;  // the editor's posts carry it: a later editor ignores an earlier one's
 };
 
 extern ControlKind listboxKind;

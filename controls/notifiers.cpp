@@ -52,5 +52,11 @@ void notify(NotifierHandler& handler, const char* iface, const char* method) {
 
 void PerformAction(NotifierHandler& handler) { notify(handler, "actionNotificationReceiver", "PerformAction"); }
 void DataChanged(NotifierHandler& handler) { notify(handler, "dataNotificationReceiver", "dataChanged"); }
+void SelectionChanging(NotifierHandler& handler) {
+  notify(handler, "listSelectionNotificationReceiver", "selectionChanging");
+}
+void SelectionChanged(NotifierHandler& handler) {
+  notify(handler, "listSelectionNotificationReceiver", "selectionChanged");
+}
 
 } // namespace velt::controls

@@ -1,6 +1,7 @@
 /* notifiers.h: the receivers a control tells of its actions and data changes (data binding and
 ** the program's own receivers): language objects that implement "actionNotificationReceiver"
-** ("PerformAction") or "dataNotificationReceiver" ("dataChanged"). A list lives inside its
+** ("PerformAction"), "dataNotificationReceiver" ("dataChanged") or
+** "listSelectionNotificationReceiver" ("selectionChanging", "selectionChanged"). A list lives inside its
 ** control object (zeroed with it) and holds one reference to each receiver. */
 #pragma once
 #include "objects/objects.h"
@@ -30,5 +31,8 @@ struct NotifierHandler {
 ** started that are still listed when their turn comes. */
 void PerformAction(NotifierHandler& handler);
 void DataChanged(NotifierHandler& handler);
+/* A list's selection receivers ("listSelectionNotificationReceiver"), before and after a change. */
+void SelectionChanging(NotifierHandler& handler);
+void SelectionChanged(NotifierHandler& handler);
 
 } // namespace velt::controls

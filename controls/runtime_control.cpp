@@ -111,6 +111,16 @@ void paneSet(ObjectBase* o, int32_t param, int32_t value) {
 
 } // namespace
 
+void MoveControlBy(RuntimeControl* c, int32_t dx, int32_t dy) {
+  ui::Rect r = c->m_rBounds;
+  int32_t left = std::clamp(r.left + dx, int32_t(INT16_MIN), int32_t(INT16_MAX) - r.width());
+  int32_t top = std::clamp(r.top + dy, int32_t(INT16_MIN), int32_t(INT16_MAX) - r.height());
+  r = ui::Rect{int16_t(top), int16_t(left), int16_t(top + r.height()), int16_t(left + r.width())};
+  if (r == c->m_rBounds) return;
+  c->m_rBounds = r;
+  if (c->paneInstance) c->paneInstance->MovePane(r, false);
+}
+
 } // namespace velt::controls
 
 using namespace velt::controls;

@@ -85,6 +85,8 @@ ObjectDefinition* controlClassNamed(const char* name);
 inline SubPane* paneOf(ObjectBase* control) { return static_cast<RuntimeControl*>(control)->paneInstance; }
 /* The control's caption or text as the pane takes it. */
 std::string textOf(stringStorage* s);
+/* Moves the control's rectangle and pane by (dx, dy) without repainting, within the 16-bit range. */
+void MoveControlBy(RuntimeControl* c, int32_t dx, int32_t dy);
 /* Closes the control's pane now (its destructor does it before dropping the router). */
 void closePane(RuntimeControl* c);
 

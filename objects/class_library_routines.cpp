@@ -10,9 +10,11 @@
 #else
 #define VELT_LIBRARY_ROUTINE __attribute__((weak))
 #endif
+/* A routine's declaration, nothing for an empty name (a write-only property's getter). */
+#define VELT_DECLARE_ROUTINE(...) __VA_OPT__(extern "C" VELT_LIBRARY_ROUTINE void __VA_ARGS__();)
 #define VELT_CLASS(name, super, size, creatable)
 #define VELT_PROPERTY(cls, name, type, getter, setter, param) \
-  extern "C" VELT_LIBRARY_ROUTINE void getter(); extern "C" VELT_LIBRARY_ROUTINE void setter();
+  VELT_DECLARE_ROUTINE(getter) extern "C" VELT_LIBRARY_ROUTINE void setter();
 #define VELT_READONLY_PROPERTY(cls, name, type, getter, param) extern "C" VELT_LIBRARY_ROUTINE void getter();
 #define VELT_METHOD(cls, name, result, routine, params) extern "C" VELT_LIBRARY_ROUTINE void routine();
 #define VELT_ASSIGNABLE_METHOD(cls, name, type, reader, writer, params) \
@@ -25,9 +27,13 @@
 #undef VELT_METHOD
 #undef VELT_ASSIGNABLE_METHOD
 
+/* A routine's address; null for an empty name. */
+constexpr LibraryRoutine routineOrNull() { return nullptr; }
+constexpr LibraryRoutine routineOrNull(LibraryRoutine routine) { return routine; }
+
 const LibraryRoutines kMemberRoutines[] = {
 #define VELT_CLASS(name, super, size, creatable)
-#define VELT_PROPERTY(cls, name, type, getter, setter, param) {getter, setter, nullptr, nullptr},
+#define VELT_PROPERTY(cls, name, type, getter, setter, param) {routineOrNull(getter), setter, nullptr, nullptr},
 #define VELT_READONLY_PROPERTY(cls, name, type, getter, param) {getter, nullptr, nullptr, nullptr},
 #define VELT_METHOD(cls, name, result, routine, params) {nullptr, nullptr, routine, nullptr},
 #define VELT_ASSIGNABLE_METHOD(cls, name, type, reader, writer, params) {nullptr, nullptr, reader, writer},

@@ -169,6 +169,10 @@ void SubPane::ReleaseDC(int32_t lockMode) {
   }
 }
 
+void SubPane::PostToPane(int32_t what) {
+  if (mWnd) PostMessageA(mWnd, kPanePostedMessage, WPARAM(what), 0);
+}
+
 void SubPane::Refresh() {
   if (mClosing) return;
   Window::AboutToYield();

@@ -98,6 +98,9 @@ public:
   int32_t mFontStyle = 0;
 };
 
+/* The message PostToPane posts to a windowed pane's native window. */
+inline constexpr UINT kPanePostedMessage = WM_APP + 1;
+
 class SubPane : public Pane {
 public:
   /* Creates the native child window unless className is empty (see pane.cpp). */
@@ -144,6 +147,11 @@ public:
   /* Shows the cursor chosen for (x, y), window coordinates, when this pane chooses one; false
   ** when it leaves the choice to others. */
   virtual bool ChangeCursor(int32_t, int32_t);
+  /* The pane that takes the focus given to this one: itself, or the native control inside a
+  ** container. */
+  virtual SubPane* focusTarget() { return this; }
+  /* What PostToPane(what) asked for, run by the event loop once the caller has returned. */
+  virtual void HandlePosted(int32_t) {}
 
   ContainerPane* GetParent() const { return m_parent; }
   SubPane* NextChild() const { return m_nextChild; }
@@ -156,6 +164,10 @@ public:
   RECT nativeRect(const Rect& r, HWND host) const;
   /* The paint handler of a windowed pane. */
   void Refresh();
+  /* Posts what to the pane's own native window (windowed panes only): HandlePosted(what) runs
+  ** later from the event loop, never inside the caller's notification; a pane closed meanwhile
+  ** gets nothing (its native window went with it). */
+  void PostToPane(int32_t what);
   /* The cursor shown over the pane (null: the container's or the arrow); re-evaluated at once. */
   void setMouseCursor(HCURSOR cursor);
   /* Drop types ("TEXT", "PICT", a file type's name) the pane takes, newest first; a type already

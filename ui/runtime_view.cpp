@@ -34,6 +34,7 @@ ObjectDefinition velt::ui::controlClass;
 namespace velt::ui {
 
 void (*gWindowPartDetached)(ObjectBase* part);
+int32_t (*gTabPanelPage)(const RuntimeControl* c);
 const uint8_t* gProgramData;
 uint32_t gProgramDataSize;
 void (*gModalEventPump)();
@@ -346,7 +347,8 @@ InstanceVariable* findProperty(ObjectDefinition* cls, const std::string& name) {
 void applyProperty(ObjectBase* o, const std::string& name, const std::string& value) {
   InstanceVariable* v = findProperty(o->classDef, name);
   if (!v || !v->setter || !v->varType) return;
-  string textValue(value.c_str());
+  string textValue;
+  textValue.ConstructFromBuffer(value.data(), int32_t(value.size()));  // NULs included (page titles)
   if (v->varType->nTypeType == kClassType) {
     PropertyValue number = 0;
     IntFromString(textValue, &number);
@@ -378,6 +380,22 @@ void createPane(RuntimeControl* c) {
   c->paneInstance->addDelegate(new RuntimePaneDelegate(c));
 }
 
+} // namespace
+
+std::vector<RuntimeControl*> HoldControls(RuntimeView* v) {
+  std::vector<RuntimeControl*> held;
+  if (!v->mControls) return held;
+  for (auto& [key, c] : controlsOf(v)->entries)
+    if (isControl(c)) held.push_back(static_cast<RuntimeControl*>(RuntimeLockObject(c)));
+  return held;
+}
+
+void ReleaseControls(const std::vector<RuntimeControl*>& held) {
+  for (RuntimeControl* c : held) RuntimeUnlockObject(c);
+}
+
+namespace {
+
 /* The enclosing canvas: the last control of the map that is a Canvas and encloses c. */
 void findEnclosingCanvas(RuntimeView* v, RuntimeControl* c) {
   ObjectDefinition* canvas = findClassByName("Canvas");
@@ -405,6 +423,30 @@ void refuseDescription(const std::string& why) {
 }
 
 } // namespace
+
+/* A control that loses the focus by hiding runs its handlers: each pane is looked at again. The
+** panel's native window goes under its siblings (made after it, they were put under it), so the
+** controls of its pages show over it and take their own clicks. */
+void TabPanelEnforceTabs(RuntimeControl* panel, int32_t page) {
+  if (!panel->paneInstance || !panel->m_view) return;
+  if (HWND wnd = panel->paneInstance->mWnd)
+    SetWindowPos(wnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  std::vector<RuntimeControl*> controls = HoldControls(panel->m_view);
+  for (RuntimeControl* c : controls) {
+    if (c == panel || !panel->paneInstance || !c->paneInstance) continue;
+    if (InRect(c->paneInstance->m_rBounds, panel->paneInstance->m_rBounds))
+      c->paneInstance->SetTabPanelVisible(c->mTabPanelIndex == page);
+  }
+  ReleaseControls(controls);
+}
+
+void EnforceAllRunViewTabPanels(RuntimeView* v) {
+  if (!gTabPanelPage) return;
+  std::vector<RuntimeControl*> controls = HoldControls(v);
+  for (RuntimeControl* c : controls)
+    if (int32_t page = gTabPanelPage(c)) TabPanelEnforceTabs(c, page);
+  ReleaseControls(controls);
+}
 
 void CreateWindowClasses() {
   static bool created = false;
@@ -517,6 +559,7 @@ RuntimeView* VELT_CDECL RuntimeCreateWindow(const uint8_t* tmpl, ObjectBase** pa
   for (RuntimeControl* c : controls)
     if (isControl(c)) raiseEvent(c, gControlOpen);
   raiseEvent(v, gWindowEvents[kOpen]);
+  if (v->m_wnd) EnforceAllRunViewTabPanels(v);
   if (!v->m_wnd || !v->m_wnd->mWnd) {
     if (v->m_wnd) v->m_wnd->Close();
     return nullptr;
@@ -723,7 +766,7 @@ void VELT_CDECL formSetFocus(RuntimeView* v) {
 void VELT_CDECL clearFocus() { SetFocusPane(nullptr); }
 
 void VELT_CDECL RuntimeSetFocus(RuntimeControl* c) {
-  if (c && c->paneInstance) c->paneInstance->SetFocus();
+  if (c && c->paneInstance) c->paneInstance->focusTarget()->SetFocus();
 }
 
 void VELT_CDECL formRefresh(RuntimeView* v) {

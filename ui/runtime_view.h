@@ -4,6 +4,8 @@
 ** events. Its native side, RuntimeViewWindow, turns framework calls into the window's language
 ** events. Controls reach their window through the control layer's fields (RuntimeControl). */
 #pragma once
+#include <vector>
+
 #include "objects/objects.h"
 #include "ui/window.h"
 
@@ -85,6 +87,18 @@ void FireCloseEvents();
 /* Called for each control and part (a timer) of a window that closes, before the window lets it
 ** go; set by the control layer. */
 extern void (*gWindowPartDetached)(ObjectBase* part);
+
+/* The window's controls in map order, each held until ReleaseControls gives them back (the
+** program's handlers run while they are walked may change the map). */
+std::vector<RuntimeControl*> HoldControls(RuntimeView* v);
+void ReleaseControls(const std::vector<RuntimeControl*>& held);
+/* Set by the control layer: a tab panel's selected page counted from 1; 0 for other controls. */
+extern int32_t (*gTabPanelPage)(const RuntimeControl* c);
+/* Tab pages: every other control of the panel's window whose pane lies inside the panel's pane
+** shows (tab-panel-visible) when its TabPanelIndex is page, and hides otherwise. */
+void TabPanelEnforceTabs(RuntimeControl* panel, int32_t page);
+/* Every tab panel of the window enforces its selected page. */
+void EnforceAllRunViewTabPanels(RuntimeView* v);
 
 /* A pane delegate that serves one control. */
 class RuntimePaneDelegate final : public PaneDelegate {

@@ -140,6 +140,7 @@ LRESULT CALLBACK VeltPaneProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_LBUTTONDOWN: pane->HandleClick(x, y, modifiers(wp)); return 0;
     case WM_RBUTTONDOWN: pane->HandleCMMClick(x, y, modifiers(wp)); return 0;
+    case kPanePostedMessage: pane->HandlePosted(int32_t(wp)); return 0;
     default: return DefWindowProcA(hwnd, msg, wp, lp);
   }
 }

@@ -23,6 +23,7 @@ public:
     ctl->MovePane(r, invalidate);
   }
   HWND getControlHandle() override { return ctl->getControlHandle(); }
+  SubPane* focusTarget() override { return ctl; }
 
   Native* ctl = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "controls/panes/nu_listbox.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace velt::ui {
 
@@ -317,6 +318,7 @@ void NuListbox::RemoveAllRows() {
 
 bool NuListbox::HandleClick(int32_t x, int32_t y, int32_t modifiers) {
   if (!PtInRect(y, x, m_rBounds) || !mEnabled) return false;
+  mPressRow = -1;
   SubPaneWatcher watch(this);
   SetFocus();
   if (!watch.mCurrentPane) return true;
@@ -351,12 +353,24 @@ bool NuListbox::HandleClick(int32_t x, int32_t y, int32_t modifiers) {
     mAnchor = row;
     changeSelection({SelectionRun{row, 1}});
   }
-  if (watch.mCurrentPane) CaptureMouse(this);
+  if (!watch.mCurrentPane) return true;
+  mPressRow = mDragRows ? row : -1, mPressX = x, mPressY = y;
+  CaptureMouse(this);
   return true;
 }
 
-/* Dragging with the button down extends the selection from the anchor, scrolling at the edges. */
-void NuListbox::HandleMouseDrag(int32_t, int32_t y) {
+/* Dragging with the button down extends the selection from the anchor, scrolling at the edges;
+** on a list whose rows may be dragged it drags the pressed row instead. */
+void NuListbox::HandleMouseDrag(int32_t x, int32_t y) {
+  if (mPressRow >= 0 && mPressRow < mRowCount) {
+    if (std::abs(x - mPressX) <= GetSystemMetrics(SM_CXDRAG) && std::abs(y - mPressY) <= GetSystemMetrics(SM_CYDRAG))
+      return;
+    int32_t row = mPressRow;
+    mPressRow = -1;
+    ReleaseMouse();
+    mListDelegate->ListDragRow(this, row);
+    return;
+  }
   Rect a = rowArea();
   if (y < a.top) ScrollTo(mFirstVisible - 1);
   else if (y >= a.bottom) ScrollTo(mFirstVisible + 1);

@@ -23,6 +23,9 @@ public:
   /* A click at (x, y) on row `row` whose rectangle is r: true when the row handled it itself (a
   ** check box, a disclosure triangle), so the selection stays. */
   virtual bool ListClickRow(NuListbox* list, int32_t row, const Rect& r, int32_t x, int32_t y) = 0;
+  /* The mouse pressed on row moved beyond the system's drag distance on a list whose rows may be
+  ** dragged; once per press. */
+  virtual void ListDragRow(NuListbox* list, int32_t row) = 0;
 
 protected:
   ~NuListboxDelegate() = default;
@@ -66,6 +69,7 @@ public:
   /* The selection becomes the rows marked true, silently (the rows were reordered). */
   void KeepSelection(const std::vector<bool>& selected);
   void setMultiple(bool on) { mMultiple = on; }
+  void setDragRows(bool on) { mDragRows = on; }
   bool multiple() const { return mMultiple; }
 
   /* Geometry: the area rows are drawn in, a row's height, scrolling. */
@@ -94,7 +98,8 @@ private:
 
   int32_t mRowCount = 0, mFirstVisible = 0, mRowHeight = 16, mHeadingHeight = 0;
   std::vector<SelectionRun> mSelection;  // ascending, disjoint, not touching
-  bool mMultiple = false, mPendingPaint = false, mScrollDirty = false;
+  bool mMultiple = false, mPendingPaint = false, mScrollDirty = false, mDragRows = false;
+  int32_t mPressRow = -1, mPressX = 0, mPressY = 0;  // the row a drag would take, while pressed
   int32_t mAnchor = -1, mFocusRow = -1;
   DWORD mLastClickTime = 0;
   int32_t mLastClickRow = -1, mLastClickModifiers = 0;

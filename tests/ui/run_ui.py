@@ -347,7 +347,8 @@ def lists(s):
     a disclosure triangle; the headings and the selection as drawn."""
     win = s.wait_window("Velt lists")
     s.wait_trace("opened")
-    expected = ["count 0 headings Velocity|Vol L/R|Sample", "widths 50 50 125", "count 3 index -1 last 2",
+    expected = ["picture 10 True", "changing", "pads change 1", "changed", "pads change -1",
+                "count 0 headings Velocity|Vol L/R|Sample", "widths 50 50 125", "count 3 index -1 last 2",
                 "change 1 of 1", "change 1 of 1", "text 72 kick []", "change -1 of 0", "after remove -1 100",
                 "remove 5 out of bounds", "inserted at 1 72", "change 2 of 1", "index 0", "change -1 of 0",
                 "expand 0", "kit 4 child a child b loose", "expand 2", "kit 6 child a child b",
@@ -378,10 +379,118 @@ def lists(s):
     s.wait_trace("cell action 0 0 True")
     s.click(ox + 280 + 1 + 4 + 5, oy + 20 + 1 + kit + kit // 2)  # the triangle of "kit"
     s.wait_trace("expand 1")
+    # The row picture: a red square centred 8 pixels right of the first cell's text start.
+    pads_row = lambda row: oy + 180 + 1 + row * height + height // 2
+    shot = s.screenshot("pads.png")
+    check(shot.share(ox + 280 + 1 + 4 + 4, pads_row(0) - 3, ox + 280 + 1 + 4 + 12, pads_row(0) + 3, (255, 0, 0)) > 0.9,
+          "the row picture is not drawn")
+    # Editable cells: a click opens the editor with the cell's text; Return commits; a click
+    # elsewhere in the list commits; Escape cancels.
+    editable = lambda row: (ox + 280 + 1 + 90 + 40, pads_row(row))
+
+    def editors():
+        return [w for w in s.windows() if not w.top and w.cls.lower() == "edit"]
+
+    start = len(s.trace())
+    s.click(*editable(0))
+    check([w.text for w in editors()] == ["Kick 1"], "editor on the first cell: %r" % editors())
+    s.type("Kick 2")
+    s.key("Return")
+    s.wait_trace("pads action 0 1 Kick 2")
+    check(editors() == [], "the editor stays after Return: %r" % editors())
+    s.click(*editable(1))
+    s.type("Snare 2")
+    s.click(ox + 280 + 30, pads_row(0))
+    s.wait_trace("changed", count=2)
+    s.click(*editable(1))
+    s.type("lost")
+    s.key("Escape")
+    check(editors() == [], "the editor stays after Escape: %r" % editors())
+    s.key("p")
+    s.wait_trace("pads cells Kick 2 Snare 2")
+    # A row dragged out of a list whose rows may be dragged is offered to DragRow (False: no drag).
+    s.drag(ox + 280 + 40, pads_row(1), ox + 280 + 40, pads_row(1) + 40)
+    s.wait_trace("drag row 1 snare")
+    check(s.trace()[start:] == ["pads action 0 1 Kick 2", "pads action 1 1 Snare 2", "changing", "pads change 0",
+                                "changed", "changing", "pads change -1", "changed", "pads cells Kick 2 Snare 2",
+                                "changing", "pads change 1", "changed", "drag row 1 snare"],
+          "editable cells and dragging: %r" % s.trace()[start:])
     s.click(ox + 20 + 150, oy + 20 + 21 + 3)
     s.key("q")
     code = s.finish()
     check(code == 0, "exit code %d" % code)
+
+
+def tabs(s):
+    """A tab panel shows the controls of its selected page lying inside it and hides the other
+    pages' (a control of a page outside the panel stays); clicks reach the controls over it; a click
+    on a tab, the Right key and Value set from code (the same page again included) each raise one
+    Change; a page that does not exist is refused."""
+    s.wait_window("Velt tabs")
+    s.wait_trace("open 1")
+
+    def shown():
+        """The page controls and the tab control as the system shows them: {text: window}."""
+        return {w.text if w.cls.lower() == "button" else w.cls.lower(): w for w in s.windows() if not w.top}
+
+    def visible():
+        return sorted(text for text, w in shown().items() if w.visible and text in ("Loud", "Add zone", "Outside"))
+
+    check(visible() == ["Add zone", "Outside"], "page 2 shows %r" % visible())
+    panel = shown()["systabcontrol32"]
+    first_tab = (panel.left + 15, panel.top_y + 10)
+    s.click(*first_tab)
+    s.wait_trace("change 0")
+    check(visible() == ["Loud", "Outside"], "page 1 shows %r" % visible())
+    s.click(*shown()["Loud"].centre())
+    s.wait_trace("loud True")
+    s.click(*first_tab)
+    s.key("Right")
+    s.wait_trace("change 1")
+    check(visible() == ["Add zone", "Outside"], "page 2 again shows %r" % visible())
+    s.click(*shown()["Add zone"].centre())
+    s.wait_trace("add zone")
+    s.focus("Velt tabs")
+    s.key("v")
+    s.wait_trace("value 1")
+    check(s.trace() == ["open 1", "change 0", "loud True", "change 1", "add zone", "change 1", "change 1", "value 1"],
+          "tab panel events: %r" % s.trace())
+    s.key("q")
+    code = s.finish()
+    check(code == 0, "exit code %d" % code)
+
+
+def canvas(s):
+    """Scroll moves what a canvas shows (the uncovered strip is painted again) and the controls it
+    encloses, without repainting them; a scroll by nothing does nothing; a backdrop set later shows
+    at the canvas's corner under what Paint draws."""
+    win = s.wait_window("Velt canvas")
+    s.wait_trace("open")
+    ox, oy = win.left + 20, win.top_y + 20  # the canvas's corner
+    green, blue = (0, 160, 0), (0, 0, 255)
+    knob = lambda: [w for w in s.windows() if w.text == "Knob"][0]
+    before = knob()
+    time.sleep(1)
+    shot = s.screenshot("canvas1.png")
+    check(shot.share(ox + 12, oy + 12, ox + 28, oy + 28, green, 40) > 0.9, "the canvas's square is not drawn")
+    check(shot.share(ox + 42, oy + 12, ox + 58, oy + 28, green, 40) == 0, "green right of the square")
+    s.focus("Velt canvas")
+    s.key("s")
+    s.wait_trace("knob 150 60")
+    time.sleep(1)
+    shot = s.screenshot("canvas2.png")
+    check(shot.share(ox + 42, oy + 12, ox + 58, oy + 28, green, 40) > 0.9, "the square did not move with the scroll")
+    check(shot.share(ox + 12, oy + 12, ox + 28, oy + 28, green, 40) > 0.9, "the uncovered strip is not painted again")
+    after = knob()
+    check((after.left - before.left, after.top_y - before.top_y) == (30, 0), "the button moved from %r to %r" % (before, after))
+    s.key("b")
+    s.wait_trace("backdrop 20")
+    time.sleep(1)
+    shot = s.screenshot("canvas3.png")
+    check(shot.share(ox + 1, oy + 1, ox + 9, oy + 9, blue, 40) > 0.9, "the backdrop is not drawn at the corner")
+    check(shot.share(ox + 12, oy + 12, ox + 28, oy + 28, green, 40) > 0.9, "Paint does not draw over the backdrop")
+    s.key("q")
+    check(s.finish() == 0, "the program did not end cleanly")
 
 
 def pointer(s):
