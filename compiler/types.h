@@ -12,7 +12,7 @@
 #include "compiler/ast.h"
 #include "compiler/codepage.h"
 #include "compiler/x86.h"
-#include "files/file_types.h"
+#include "files/paths/file_types.h"
 
 namespace velt::lang {
 
