@@ -60,6 +60,7 @@ add_library(velt_runtime STATIC
   controls/panes/check_box_pane.cpp
   controls/panes/radio_button_pane.cpp
   controls/edit_field.cpp
+  controls/edit_field_files.cpp
   controls/panes/edit_control_pane.cpp
   controls/panes/bevel_button.cpp
   media/engine/engine_module.cpp
