@@ -284,8 +284,8 @@ void CodeGen::compileEntry(uint32_t description) {
       resetTemps(mark);
     }
   cls_ = nullptr;
-  for (auto& cls : program_.classes)  // the default window: the first the project describes
-    if (cls->kind == ClassKind::Module && !cls->unit && !cls->fields.empty()) {
+  for (auto& cls : program_.classes)  // the default window: the first the project describes, if any
+    if (cls->kind == ClassKind::Module && !cls->unit && !cls->fields.empty() && cls->fields.front()->implicitWindow) {
       FieldInfo& first = *cls->fields.front();
       loadImplicitWindow(first.dataOffset, *first.implicitWindow);
     }
