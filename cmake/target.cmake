@@ -43,9 +43,9 @@ add_library(velt_runtime STATIC
   platform/host_file_win32.cpp
   platform/file_system_win32.cpp
   platform/clipboard_win32.cpp
-  files/drag_source_win32.cpp
-  files/dialogs_win32.cpp
-  files/drop_data_win32.cpp
+  files/dragdrop/drag_source_win32.cpp
+  files/dialogs/dialogs_win32.cpp
+  files/dragdrop/drop_data_win32.cpp
   ui/rgb_surface.cpp
   ui/select_color.cpp
   ui/win32_control.cpp
@@ -60,6 +60,7 @@ add_library(velt_runtime STATIC
   controls/panes/check_box_pane.cpp
   controls/panes/radio_button_pane.cpp
   controls/edit_field.cpp
+  controls/edit_field_files.cpp
   controls/panes/edit_control_pane.cpp
   controls/panes/bevel_button.cpp
   media/engine/engine_module.cpp

@@ -83,8 +83,10 @@ foreach(program IN LISTS ui_programs)
   set_tests_properties(ui.${name} PROPERTIES RESOURCE_LOCK display)
 endforeach()
 # These open windows too (the ShowURL test's browser is a console program, whose window may take the focus).
-set_tests_properties(lang.window_cycles lang.thread_unhandled_window lang.control_scope wine.show_url
-                     PROPERTIES RESOURCE_LOCK display)
+set_tests_properties(lang.window_cycles lang.thread_unhandled_window lang.control_scope lang.edit_field_files
+                     lang.drag_leak wine.show_url PROPERTIES RESOURCE_LOCK display)
+# A thousand drags through the system's drag loop, each waiting for its timer.
+set_tests_properties(lang.drag_leak PROPERTIES TIMEOUT 900)
 
 # Plug-in libraries that start-up refuses, and two copies of a program sharing its plug-in.
 velt_wine_test(plugins.refusals python3 ${CMAKE_SOURCE_DIR}/tests/plugin/run_plugins.py)

@@ -232,12 +232,18 @@ struct MenuDecl {
   std::vector<MenuDecl> items;
 };
 
-/* "Picture Name" with "File = "x.bmp"" (beside the source file) and "Transparent = 1". */
-struct PictureDecl {
+/* A block that makes a file of the project a value: "Sound Name" with "File = "x.wav"" (beside
+** the source file). */
+struct ProjectFileDecl {
   std::string name, file, path;  // path: the file as found from the source's folder
   Pos pos, filePos;
+};
+
+/* "Picture Name" with "File = "x.bmp"" and "Transparent = 1". */
+struct PictureDecl : ProjectFileDecl {
   int32_t transparent = 0;
 };
+using SoundDecl = ProjectFileDecl;
 
 /* "Plugin "file.dll"": a plug-in library the program uses; path as found (the source's folder
 ** first, then veltc's own). */
@@ -250,6 +256,7 @@ struct Project {
   std::vector<SourceFile> files;
   std::vector<PluginDecl> plugins;
   std::vector<PictureDecl> pictures;
+  std::vector<SoundDecl> sounds;
   std::vector<Unit> units;
   std::vector<FileTypeDecl> fileTypes;  // in the order of the files and of the blocks in them
   std::vector<MenuDecl> menuBars;  // one at most

@@ -31,7 +31,7 @@ struct Place {
   const MethodInfo* method = nullptr;  // Assignable: a built-in method with a writer
   ClassInfo* implicitWindow = nullptr;  // Global: a window's implicit instance
   std::string menuItem;                 // Global: a menu item, read by its name
-  int32_t projectObject = 0;            // Global: a picture, read by its project object number
+  int32_t projectObject = 0;            // Global: a picture or sound, read by its project object number
 };
 
 /* The value of a constant expression. */
@@ -285,6 +285,7 @@ private:
   uint32_t menuBarRecord();
   uint32_t streamRecord(std::initializer_list<uint32_t> words, const std::string& stream);
   uint32_t pictureRecord(const PictureDecl& picture);
+  uint32_t soundRecord(const SoundDecl& sound);
   uint32_t projectDescription();
   uint32_t pluginList();
   Type resolve(const TypeRef& ref);

@@ -343,7 +343,8 @@ Type CodeGen::load(const Place& p) {
         loadImplicitWindow(p.dataOffset, *p.implicitWindow);
       } else if (p.projectObject) {
         e_.pushImm(uint32_t(p.projectObject));
-        callRoutine("RuntimePictureReference", 4);
+        bool picture = p.type.cls && p.type.cls->name == "Picture";
+        callRoutine(picture ? "RuntimePictureReference" : "RuntimeProjectObject", 4);
         takeResult(t);
       } else if (!p.menuItem.empty()) {
         pushData(literal(p.menuItem));

@@ -8,6 +8,7 @@
 
 #include "compiler/declare.h"
 #include "loader/settings.h"
+#include "media/formats/stored_sound.h"
 #include <fstream>
 #include <iterator>
 
@@ -283,8 +284,8 @@ void CodeGen::compileEntry(uint32_t description) {
       resetTemps(mark);
     }
   cls_ = nullptr;
-  for (auto& cls : program_.classes)  // the default window: the first the project describes
-    if (cls->kind == ClassKind::Module && !cls->unit && !cls->fields.empty()) {
+  for (auto& cls : program_.classes)  // the default window: the first the project describes, if any
+    if (cls->kind == ClassKind::Module && !cls->unit && !cls->fields.empty() && cls->fields.front()->implicitWindow) {
       FieldInfo& first = *cls->fields.front();
       loadImplicitWindow(first.dataOffset, *first.implicitWindow);
     }
@@ -418,13 +419,19 @@ uint32_t CodeGen::menuBarRecord() {
   return streamRecord({2}, writeMenuDescription(d));
 }
 
+/* The whole file a picture or sound block names; false when it cannot be opened. */
+static bool readProjectFile(const ProjectFileDecl& decl, std::string& bytes) {
+  std::ifstream in(decl.path, std::ios::binary);
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return in.is_open();
+}
+
 /* A picture project object: its transparency and the depth-16 record of its BMP file, in place. */
 uint32_t CodeGen::pictureRecord(const PictureDecl& picture) {
-  std::ifstream in(picture.path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
   BitmapFile bmp;
   std::string why = "it cannot be read";
-  if (!in.is_open() || !readBitmapFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), bmp, why)) {
+  if (!readProjectFile(picture, bytes) || !readBitmapFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), bmp, why)) {
     diags_.error(picture.filePos, "the picture file " + picture.file + " cannot be used: " + why);
     return 0;
   }
@@ -436,9 +443,27 @@ uint32_t CodeGen::pictureRecord(const PictureDecl& picture) {
   return at;
 }
 
+/* A sound project object: the sound file's samples as 8-bit unsigned mono at 22,050 Hz, in place. */
+uint32_t CodeGen::soundRecord(const SoundDecl& sound) {
+  std::string bytes;
+  std::vector<uint8_t> samples;
+  std::string why = "it cannot be read";
+  if (!readProjectFile(sound, bytes) || !media::storedSoundFromFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                                   sound.file, samples, why)) {
+    diags_.error(sound.filePos, "the sound file " + sound.file + " cannot be used: " + why);
+    return 0;
+  }
+  uint32_t at = w_.allocData(uint32_t(8 + samples.size()));
+  w_.putData32(at, 6);
+  w_.putData32(at + 4, uint32_t(samples.size()));
+  w_.data().replace(at + 8, samples.size(), reinterpret_cast<const char*>(samples.data()), samples.size());
+  return at;
+}
+
 uint32_t CodeGen::projectDescription() {
-  std::vector<uint32_t> pictures;  // project objects 1, 2, …: the numbers picture values use
-  for (const PictureDecl& p : program_.pictures) pictures.push_back(pictureRecord(p));
+  std::vector<uint32_t> files;  // project objects 1, 2, …: the numbers picture and sound values use
+  for (const PictureDecl& p : program_.pictures) files.push_back(pictureRecord(p));
+  for (const SoundDecl& s : program_.sounds) files.push_back(soundRecord(s));
   uint32_t menuBar = program_.menuBar ? menuBarRecord() : 0;  // first: it may give classes their index
   std::vector<uint32_t> records;
   for (size_t i = 0; i < program_.classTable.size(); ++i) records.push_back(classRecord(*program_.classTable[i]));
@@ -446,8 +471,8 @@ uint32_t CodeGen::projectDescription() {
   Words d;
   d.word(uint32_t(records.size()));
   for (uint32_t record : records) d.dataPointer(record);
-  d.word(uint32_t(pictures.size()) + (menuBar ? 2 : 1));
-  for (uint32_t p : pictures) d.dataPointer(p);
+  d.word(uint32_t(files.size()) + (menuBar ? 2 : 1));
+  for (uint32_t p : files) d.dataPointer(p);
   d.dataPointer(settings);
   if (menuBar) d.dataPointer(menuBar);
   return d.place(w_);

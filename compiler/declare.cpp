@@ -377,14 +377,14 @@ private:
       field->implicitWindow = cls.get();
       windows->fields.push_back(std::move(field));
     }
-    if (!project_.pictures.empty() || !project_.menuBars.empty()) {
+    if (!project_.pictures.empty() || !project_.sounds.empty() || !project_.menuBars.empty()) {
       if (!windows) {
         implicitHolder_ = std::make_unique<ClassInfo>();
         implicitHolder_->name = "(windows)";
         implicitHolder_->kind = ClassKind::Module;
         windows = implicitHolder_.get();
       }
-      addPictures(*windows);
+      addProjectFiles(*windows);
     }
     if (!project_.menuBars.empty()) {
       program_.menuBar = &project_.menuBars.front();
@@ -393,26 +393,30 @@ private:
     if (implicitHolder_) program_.classes.push_back(std::move(implicitHolder_));
   }
 
-  /* Pictures are values named like the picture: project objects 1, 2, … in project order. */
-  void addPictures(ClassInfo& holder) {
+  /* Pictures and sounds are values named like their blocks: project objects 1, 2, … in project
+  ** order, the pictures first. */
+  void addProjectFiles(ClassInfo& holder) {
     program_.pictures = project_.pictures;
-    static const VarDecl kNoDeclaration;
+    program_.sounds = project_.sounds;
     int32_t number = 0;
-    for (const PictureDecl& p : project_.pictures) {
-      ++number;
-      if (program_.find(p.name) || holder.field(p.name)) {
-        diags_.error(p.pos, "'" + p.name + "' is already defined");
-        continue;
-      }
-      auto field = std::make_unique<FieldInfo>();
-      field->name = p.name;
-      field->type = Type{Base::Object, program_.find("Picture")};
-      field->owner = &holder;
-      field->global = true;
-      field->decl = &kNoDeclaration;
-      field->projectObject = number;
-      holder.fields.push_back(std::move(field));
+    for (const PictureDecl& p : project_.pictures) addProjectFile(holder, p, "Picture", ++number);
+    for (const SoundDecl& s : project_.sounds) addProjectFile(holder, s, "Sound", ++number);
+  }
+
+  void addProjectFile(ClassInfo& holder, const ProjectFileDecl& p, const char* className, int32_t number) {
+    static const VarDecl kNoDeclaration;
+    if (program_.find(p.name) || holder.field(p.name)) {
+      diags_.error(p.pos, "'" + p.name + "' is already defined");
+      return;
     }
+    auto field = std::make_unique<FieldInfo>();
+    field->name = p.name;
+    field->type = Type{Base::Object, program_.find(className)};
+    field->owner = &holder;
+    field->global = true;
+    field->decl = &kNoDeclaration;
+    field->projectObject = number;
+    holder.fields.push_back(std::move(field));
   }
 
   /* Items and submenus are values named like the item; an element of a menu array is not. */

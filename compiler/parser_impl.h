@@ -3,6 +3,7 @@
 ** a frame, and nesting of blocks and expressions together is bounded by kMaxNesting. */
 #pragma once
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -122,6 +123,12 @@ private:
   void parseWindow();
   void parseMenuBar();
   void parsePicture();
+  void parseSound();
+  /* The lines of a "Word Name" ... "End Word" block naming a file (File = "name"): the other
+  ** property lines go to other, which fails on one the block does not have. False, with an error,
+  ** when the block names no file; the file's path is taken beside the source file. */
+  bool parseFileBlock(std::string_view word, ProjectFileDecl& decl,
+                      const std::function<void(const PropertyLine&)>& other);
   void parsePlugin();
   void parseMenuEntries(MenuDecl& menu);
   void parseControl(Unit& window);

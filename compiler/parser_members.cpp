@@ -42,6 +42,9 @@ void Parser::run() {
       } else if (peek().kind == TokKind::Word && sameName(peek().text, "Picture") && peek(1).kind == TokKind::Word) {
         skipping = false;
         parsePicture();
+      } else if (peek().kind == TokKind::Word && sameName(peek().text, "Sound") && peek(1).kind == TokKind::Word) {
+        skipping = false;
+        parseSound();
       } else if (peek().kind == TokKind::Word && sameName(peek().text, "Menu") && peek(1).kind == TokKind::Word) {
         skipping = false;
         parseMenuBar();
@@ -170,41 +173,57 @@ void Parser::parseMenuBar() {
   project_.menuBars.push_back(std::move(bar));
 }
 
-/* Picture Name: File = "name.bmp" (found beside the source file), Transparent = 0 or 1. */
-void Parser::parsePicture() {
-  PictureDecl picture;
-  picture.pos = peek().pos;
+bool Parser::parseFileBlock(std::string_view word, ProjectFileDecl& decl,
+                            const std::function<void(const PropertyLine&)>& other) {
+  const std::string block(word);
+  decl.pos = peek().pos;
   guarded([&] {
     take();
-    picture.name = expectName("expected a name after 'Picture'");
+    decl.name = expectName("expected a name after '" + block + "'");
     endOfLine();
   });
   consumeLine();
   for (;;) {
     if (!nextLine() || lineKind() == LineKind::UnitStart) {
-      diags_.error(picture.pos, "'Picture " + picture.name + "' is not closed: expected 'End Picture'");
+      diags_.error(decl.pos, "'" + block + " " + decl.name + "' is not closed: expected 'End " + block + "'");
       break;
     }
-    if (isEndOf("Picture")) {
+    if (isEndOf(word)) {
       consumeLine();
       break;
     }
     guarded([&] {
       PropertyLine line = parsePropertyLine();
-      if (sameName(line.name, "File")) picture.file = line.value, picture.filePos = line.pos;
-      else if (sameName(line.name, "Transparent")) picture.transparent = line.value == "1" || line.value == "True";
-      else fail(line.pos, "a picture has the properties File and Transparent");
+      if (sameName(line.name, "File")) decl.file = line.value, decl.filePos = line.pos;
+      else other(line);
     });
     consumeLine();
   }
-  if (picture.file.empty()) {
-    diags_.error(picture.pos, "'Picture " + picture.name + "' needs File = \"name.bmp\"");
-    return;
+  if (decl.file.empty()) {
+    diags_.error(decl.pos, "'" + block + " " + decl.name + "' needs File = \"name\"");
+    return false;
   }
-  const std::string& source = project_.files[picture.pos.file].path;
+  const std::string& source = project_.files[decl.pos.file].path;
   size_t slash = source.find_last_of("/\\");
-  picture.path = slash == std::string::npos ? picture.file : source.substr(0, slash + 1) + picture.file;
-  project_.pictures.push_back(std::move(picture));
+  decl.path = slash == std::string::npos ? decl.file : source.substr(0, slash + 1) + decl.file;
+  return true;
+}
+
+/* Picture Name: File = "name.bmp" (found beside the source file), Transparent = 0 or 1. */
+void Parser::parsePicture() {
+  PictureDecl picture;
+  bool named = parseFileBlock("Picture", picture, [&](const PropertyLine& line) {
+    if (sameName(line.name, "Transparent")) picture.transparent = line.value == "1" || line.value == "True";
+    else fail(line.pos, "a picture has the properties File and Transparent");
+  });
+  if (named) project_.pictures.push_back(std::move(picture));
+}
+
+/* Sound Name: File = "name.wav" (a sound file veltc reads, found beside the source file). */
+void Parser::parseSound() {
+  SoundDecl sound;
+  bool named = parseFileBlock("Sound", sound, [&](const PropertyLine& line) { fail(line.pos, "a sound has the property File"); });
+  if (named) project_.sounds.push_back(std::move(sound));
 }
 
 /* Plugin "file.dll": one line. The library is looked for beside the source, then beside veltc. */

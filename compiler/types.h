@@ -12,7 +12,7 @@
 #include "compiler/ast.h"
 #include "compiler/codepage.h"
 #include "compiler/x86.h"
-#include "files/file_types.h"
+#include "files/paths/file_types.h"
 
 namespace velt::lang {
 
@@ -94,7 +94,7 @@ struct FieldInfo {
   ClassInfo* implicitWindow = nullptr;
   /* A menu item of the menu bar, named by its item name: read through the runtime, never written. */
   std::string menuItem;
-  /* A picture of the project: its project object number (from 1). */
+  /* A picture or sound of the project: its project object number (from 1). */
   int32_t projectObject = 0;
 };
 
@@ -167,6 +167,7 @@ struct Program {
   MethodInfo* main = nullptr;                       // the module method "Main", if any
   const MenuDecl* menuBar = nullptr;                // the project's menu bar, if any
   std::vector<PictureDecl> pictures;                // the project's pictures, in project order
+  std::vector<SoundDecl> sounds;                    // its sounds, in project order, after the pictures
   std::vector<std::unique_ptr<Expr>> libraryDefaults;  // default values of built-in parameters
   std::vector<FileTypeEntry> fileTypes;             // the settings' file-type table
   std::vector<PluginLibrary> plugins;               // in the order the project names them

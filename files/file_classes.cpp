@@ -1,10 +1,10 @@
 /* file_classes.cpp: CreateFileClasses (see file_classes.h). */
 #include "files/file_classes.h"
 
-#include "files/clipboard.h"
-#include "files/drag_item.h"
-#include "files/folder_item.h"
-#include "files/streams.h"
+#include "files/clipboard/clipboard.h"
+#include "files/dragdrop/drag_item.h"
+#include "files/folders/folder_item.h"
+#include "files/streams/streams.h"
 
 void CreateFileClasses() {
   CreateFolderItemClass();

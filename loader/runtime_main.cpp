@@ -9,7 +9,7 @@
 #include <string>
 
 #include "files/file_classes.h"
-#include "files/file_types.h"
+#include "files/paths/file_types.h"
 #include "library/allocator.h"
 #include "library/string_storage.h"
 #include "loader/loader.h"

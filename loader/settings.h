@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/file_types.h"
+#include "files/paths/file_types.h"
 
 namespace velt {
 

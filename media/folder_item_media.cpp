@@ -1,7 +1,7 @@
 /* folder_item_media.cpp: a folder item's file as a movie, and a picture saved as a JPEG file,
 ** through the media toolkit's connection; without the toolkit a movie is nil and nothing is
 ** written. */
-#include "files/folder_item.h"
+#include "files/folders/folder_item.h"
 #include "media/movie_object.h"
 #include "media/picture_import.h"
 

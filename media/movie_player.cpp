@@ -1,5 +1,6 @@
 /* movie_player.cpp: the "MoviePlayer" control (see movie_player.h). Its pane is the movie list's
-** MoviePane: showing, hiding, moving and clicks go to the list, and closing the pane removes the
+** MoviePane: showing, hiding, moving and clicks go to the list, its repaints redraw the controllers
+** of its window, its window's messages are offered to them, and closing the pane removes the
 ** player's entries first. The list's reports become the player's Play, Stop and
 ** ControllerSizeChanged events, raised while the player is held. */
 #include "media/movie_player.h"
@@ -53,6 +54,8 @@ public:
     MovieClick(this, message);
     return true;
   }
+  /* The pane's native window has just painted over the controllers drawn in it. */
+  void Redraw(velt::ui::Graphics*) override { MovieRedraw(window()); }
   void VisibilityChanged(bool show) override {
     SubPane::VisibilityChanged(show);
     if (show) ShowMovie(this);
@@ -118,6 +121,7 @@ void defineMoviePlayerClass() {
   const char* names[] = {"Play", "Stop", "ControllerSizeChanged"};
   for (int i = 0; i < 3; ++i) gPlayerEvents[i] = findEvent(&moviePlayerClass, names[i]);
   gMovieEventHandler = raisePlayerEvent;
+  velt::ui::gWindowMessageHook = CheckMovieEvent;
 }
 
 extern "C" {

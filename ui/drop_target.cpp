@@ -6,7 +6,7 @@
 
 #include <ole2.h>
 
-#include "files/drop_data_win32.h"
+#include "files/dragdrop/drop_data_win32.h"
 
 namespace velt::ui {
 

@@ -3,7 +3,7 @@
 ** the data offers receives it. Completed drops are handed on as drag items, never handled inside
 ** the system's callbacks: the handler only records them. */
 #pragma once
-#include "files/drag_item.h"
+#include "files/dragdrop/drag_item.h"
 #include "ui/window.h"
 
 namespace velt::ui {

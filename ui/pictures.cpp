@@ -8,8 +8,8 @@
 #include <iterator>
 #include <vector>
 
-#include "files/clipboard.h"
-#include "files/folder_item.h"
+#include "files/clipboard/clipboard.h"
+#include "files/folders/folder_item.h"
 #include "objects/class_library.h"
 #include "ui/graphics.h"
 #include "ui/runtime_graphics.h"

@@ -17,6 +17,7 @@ bool (*gAcceleratorHandler)(int32_t);
 void (*gMenuEnableHandler)();
 HCURSOR (*gApplicationCursor)();
 void (*gModifiersHandler)(int32_t);
+void (*gWindowMessageHook)(HWND, const MSG&);
 
 namespace {
 
@@ -51,6 +52,12 @@ Window* firstVisibleDialog() {
   return nullptr;
 }
 
+/* The message being handled as the message loop would have taken it from the queue. */
+MSG currentMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  DWORD pos = GetMessagePos();
+  return MSG{hwnd, msg, wp, lp, DWORD(GetMessageTime()), POINT{short(LOWORD(pos)), short(HIWORD(pos))}};
+}
+
 /* The cursor over the client area of a window or a windowed pane. */
 bool setCursor(HWND hwnd, LPARAM lp) {
   Window* w = GetWindowWindow(hwnd);
@@ -64,6 +71,7 @@ LRESULT CALLBACK VeltWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   Window* w = GetWindowWindow(hwnd);
   if (!w || w->mWnd != hwnd) return DefWindowProcA(hwnd, msg, wp, lp);
   LRESULT result = 0;
+  if (gWindowMessageHook && msg != WM_PAINT) gWindowMessageHook(hwnd, currentMessage(hwnd, msg, wp, lp));
   if (HandleCommonWin32Message(msg, wp, lp, result)) return result;
   int32_t x = short(LOWORD(lp)), y = short(HIWORD(lp));
   switch (msg) {

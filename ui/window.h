@@ -105,5 +105,9 @@ extern bool (*gMenuCommandHandler)(int32_t commandId);
 extern bool (*gAcceleratorHandler)(int32_t commandId);
 /* Runs before a menu of the bar opens; set by the menu layer. */
 extern void (*gMenuEnableHandler)();
+/* Offered each message of a top-level window before the window handles it, so that what shows in
+** the window on its own (the movie players' controllers) takes its clicks and keys; a repaint
+** reaches those through the panes' drawing instead. Set by the media layer. */
+extern void (*gWindowMessageHook)(HWND window, const MSG& message);
 
 } // namespace velt::ui

@@ -191,7 +191,9 @@ ComponentResult MEDIA_API MCIdle(MovieController mc) {
     mc->playing = startPlaying(m, mc->backwards);
     return kNoErr;
   }
-  return act(mc, kActionPlay, asParams(0));
+  ComponentResult result = act(mc, kActionPlay, asParams(0));
+  MCDraw(mc, nullptr);
+  return result;
 }
 
 ComponentResult MEDIA_API MCDraw(MovieController mc, GrafPtr) {

@@ -1,8 +1,9 @@
 /* ports.cpp: "CreatePortAssociation", "DestroyPortAssociation", "GetHWNDPort", "MacSetPort",
 ** "GetGWorld", "SetGWorld", "NewGWorldFromHBITMAP", and "NativeEventToMacEvent", which puts a
 ** native message into the terms of a port: a window's events carry points in the coordinates of
-** its top-level window's client area. An offscreen world is kept per bitmap: asking again for the
-** same bitmap gives the same world, so the worlds never outnumber the bitmaps they were made for. */
+** its top-level window's client area. A window's port draws over the window's child windows. An
+** offscreen world is kept per bitmap: asking again for the same bitmap gives the same world, so
+** the worlds never outnumber the bitmaps they were made for. */
 #include "media/engine/ports.h"
 
 #include <map>
@@ -33,7 +34,7 @@ GrafPtr currentPort() { return gCurrent; }
 PortDC::PortDC(GrafPtr port) : port_(port) {
   if (!port) return;
   if (port->window) {
-    dc_ = GetDC(port->window);
+    dc_ = GetDCEx(port->window, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);  // over its child windows too
   } else if (port->dc) {
     dc_ = port->dc;
   } else if (port->bitmap && (dc_ = CreateCompatibleDC(nullptr))) {

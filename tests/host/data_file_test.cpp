@@ -17,9 +17,9 @@
 #include <sstream>
 #include <string>
 
-#include "files/data_file.h"
 #include "files/file_classes.h"
-#include "files/streams.h"
+#include "files/streams/data_file.h"
+#include "files/streams/streams.h"
 #include "library/string_routines.h"
 #include "loader/shutdown.h"
 #include "platform/posix_paths.h"

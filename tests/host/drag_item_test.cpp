@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "files/drag_item.h"
+#include "files/dragdrop/drag_item.h"
 #include "files/file_classes.h"
-#include "files/folder_item.h"
+#include "files/folders/folder_item.h"
 #include "library/string_routines.h"
 #include "objects/accessors.h"
 #include "tests/host/string_values.h"

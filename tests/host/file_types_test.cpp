@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "files/file_types.h"
+#include "files/paths/file_types.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <string>
 
 #include "files/file_classes.h"
-#include "files/file_types.h"
-#include "files/folder_item.h"
-#include "files/streams.h"
+#include "files/folders/folder_item.h"
+#include "files/paths/file_types.h"
+#include "files/streams/streams.h"
 #include "library/string_routines.h"
 #include "objects/date_class.h"
 #include "platform/posix_paths.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "files/paths.h"
+#include "files/paths/paths.h"
 
 using velt::compositePath;
 using velt::decomposePath;

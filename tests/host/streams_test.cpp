@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "files/file_classes.h"
-#include "files/input_stream.h"
-#include "files/memory_mechanisms.h"
-#include "files/streams.h"
+#include "files/streams/input_stream.h"
+#include "files/streams/memory_mechanisms.h"
+#include "files/streams/streams.h"
 #include "library/string_routines.h"
 #include "objects/accessors.h"
 #include "tests/host/string_values.h"

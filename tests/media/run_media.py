@@ -6,12 +6,15 @@ lines run_program.py reads (trace, message, exit, env), the program's comments s
     // played: FILE                 the device received FILE's samples, whole
     // played: FILE part            ... a part of them from the start, but not all (it was stopped)
     // silence                      the device received nothing but silence
+    // heard                        the device received sound (of any format)
     // midi: LINE                   the MIDI output's log (VELT_MIDI_LOG=midi.log), line by line
 What the device receives lands in a file per format (rate, channels, bits): the samples of FILE
 must appear in the file of FILE's own format, each within 1 of the 16-bit value the player must
-send (see sound_files.py). Needs VELT_BUILD and VELT_WINE_STATE (set by ctest)."""
+send (see sound_files.py). The sound files are written beside a copy of the program before it is
+compiled, so that its Sound blocks find them. Needs VELT_BUILD and VELT_WINE_STATE (set by ctest)."""
 import glob
 import os
+import shutil
 import sys
 import tempfile
 
@@ -26,10 +29,11 @@ state = os.environ["VELT_WINE_STATE"]
 def directives(path):
     """What run_program.py reads, and the sounds, what must be played, and silence."""
     d = expectations(path)
-    d.update(sound=[], played=[], silence=False, midi=[])
+    d.update(sound=[], played=[], silence=False, heard=False, midi=[])
     for line in source_text(path).splitlines():
         text = line.strip()
         d["silence"] |= text == "// silence"
+        d["heard"] |= text == "// heard"
         if text.startswith("// midi:"):
             d["midi"].append(text[len("// midi:"):].strip())
         for key in ("sound", "played"):
@@ -55,7 +59,7 @@ def write_sounds(work, sounds):
     return made
 
 
-def check_played(work, made, played, silence):
+def check_played(work, made, played, silence, heard):
     problems = []
     captures = {os.path.basename(p): open(p, "rb").read() for p in glob.glob(os.path.join(work, "captured-*.raw"))}
     for words in played:
@@ -75,10 +79,11 @@ def check_played(work, made, played, silence):
             problems.append("%s: %d of its %d samples played; expected it cut short" % (name, same, len(expect)))
         if not part and same != len(expect):
             problems.append("%s: the device received %d of its %d samples intact" % (name, same, len(expect)))
-    if silence:
-        loud = [n for n, raw in captures.items() if any(sound_files.samples_of(raw))]
-        if loud:
-            problems.append("expected silence, but the device played sound: " + ", ".join(sorted(loud)))
+    loud = [n for n, raw in captures.items() if any(sound_files.samples_of(raw))]
+    if silence and loud:
+        problems.append("expected silence, but the device played sound: " + ", ".join(sorted(loud)))
+    if heard and not loud:
+        problems.append("the device received no sound")
     return problems
 
 
@@ -87,11 +92,11 @@ source = os.path.join(here, name + ".velt")
 d = directives(source)
 with tempfile.TemporaryDirectory(prefix="velt-media-" + name + "-") as work:
     program = os.path.join(work, name + ".exe")
-    failure = build_program(source, program)
+    made = write_sounds(work, d["sound"])
+    failure = build_program(shutil.copy(source, work), program)
     if failure:
         print(failure)
         sys.exit(1)
-    made = write_sounds(work, d["sound"])
     home = os.path.join(work, "home")
     os.makedirs(home)
     with open(os.path.join(home, ".asoundrc"), "w") as f:
@@ -99,7 +104,7 @@ with tempfile.TemporaryDirectory(prefix="velt-media-" + name + "-") as work:
                 % work)
     env = dict(d["env"], VELT_AUDIO_HOME=home)
     problems = check_run(state, program, work, d, d["args"], env)
-    problems += check_played(work, made, d["played"], d["silence"])
+    problems += check_played(work, made, d["played"], d["silence"], d["heard"])
     if d["midi"]:
         path = os.path.join(work, "midi.log")
         sent = open(path).read().splitlines() if os.path.exists(path) else []

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "files/drop_data_win32.h"
+#include "files/dragdrop/drop_data_win32.h"
 #include "files/file_classes.h"
-#include "files/file_types.h"
+#include "files/paths/file_types.h"
 #include "library/string_routines.h"
 
 namespace {

@@ -547,6 +547,34 @@ def drops(s):
     check(drops == ["drop 2 kick.wav snare.AIFF text "], "DropObject was raised for %r" % drops)
 
 
+def movie_controller(s):
+    """The standard controller's bar (a play triangle on the button face, then the time line) shows
+    in the player's pane once the window is up and again after another window covered it; a click
+    on the play button plays the movie."""
+    win = s.wait_window("Velt movie")
+    s.wait_trace("attached 200 x 60")
+    bottom = win.top_y + 80  # the bar: the pane's last 16 rows
+    cx, cy = win.left + 20 + 8, bottom - 8  # the button's centre
+
+    def check_bar(shot, when):
+        check(shot.share(cx - 3, cy - 2, cx, cy + 3, (0, 0, 0)) > 0.8, "no play triangle %s" % when)
+        check(shot.share(win.left + 40, cy - 1, win.left + 210, cy + 1, (128, 128, 128)) > 0.8,
+              "no time line %s" % when)
+
+    time.sleep(1)
+    check_bar(s.screenshot("shown.png"), "once the window showed")
+    s.focus("Velt movie")
+    s.key("c")
+    s.wait_trace("uncovered")
+    time.sleep(1)
+    check_bar(s.screenshot("uncovered.png"), "after the window was uncovered")
+    s.click(cx, cy)
+    s.wait_trace("play event")
+    s.focus("Velt movie")
+    s.key("q")
+    check(s.finish() == 0, "the program did not end cleanly")
+
+
 def main():
     name = sys.argv[1]
     build = os.environ["VELT_BUILD"]

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "files/drag_item.h"
+#include "files/dragdrop/drag_item.h"
 
 namespace {
 

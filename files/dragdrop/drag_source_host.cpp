@@ -1,5 +1,5 @@
 /* drag_source_host.cpp: native builds have no drag and drop: a drag ends at once (see drag_item.h). */
-#include "files/drag_item.h"
+#include "files/dragdrop/drag_item.h"
 
 namespace velt {
 

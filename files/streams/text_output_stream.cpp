@@ -1,7 +1,7 @@
 /* text_output_stream.cpp: "TextOutputStream": text and lines written through the mechanism, which
 ** buffers them; the first failure is kept in mLastError and later writes still go to the mechanism
 ** (a file that failed refuses them itself). */
-#include "files/streams.h"
+#include "files/streams/streams.h"
 #include "library/numbers.h"
 
 namespace {

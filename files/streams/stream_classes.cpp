@@ -1,6 +1,6 @@
 /* stream_classes.cpp: the three stream classes of streams.h: their descriptors, destructors (which
 ** close), the making of a stream around a mechanism, and the error texts of writing streams. */
-#include "files/streams.h"
+#include "files/streams/streams.h"
 #include "library/numbers.h"
 #include "objects/accessors.h"
 #include "objects/class_library.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "files/mechanism.h"
+#include "files/streams/mechanism.h"
 #include "library/handles.h"
 
 namespace velt {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "files/drag_item.h"
+#include "files/dragdrop/drag_item.h"
 
 namespace velt {
 

@@ -1,12 +1,12 @@
 /* drop_data_win32.cpp: reading a drop's data object (see drop_data_win32.h). The file list comes
 ** from another program: it is read within its block, whatever offsets and terminators it claims. */
-#include "files/drop_data_win32.h"
+#include "files/dragdrop/drop_data_win32.h"
 
 #include <shlobj.h>
 
 #include <cstring>
 
-#include "files/file_types.h"
+#include "files/paths/file_types.h"
 
 namespace velt {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "abi/classlib.h"
-#include "files/mechanism.h"
+#include "files/streams/mechanism.h"
 #include "objects/objects.h"
 
 inline constexpr int32_t kTextBufferSize = 1024;

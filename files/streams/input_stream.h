@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "files/mechanism.h"
+#include "files/streams/mechanism.h"
 
 namespace velt {
 

@@ -1,5 +1,5 @@
 /* memory_mechanisms.cpp: FileHandle and FilePtr (see memory_mechanisms.h). */
-#include "files/memory_mechanisms.h"
+#include "files/streams/memory_mechanisms.h"
 
 #include <algorithm>
 #include <cstring>

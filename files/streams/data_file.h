@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "files/mechanism.h"
+#include "files/streams/mechanism.h"
 #include "platform/host_file.h"
 
 class runShutdownTask;

@@ -1,6 +1,6 @@
 /* data_file.cpp: DataFile (see data_file.h). The system's file position is moved only when a read
 ** or write needs it elsewhere; seeks just move mPos. */
-#include "files/data_file.h"
+#include "files/streams/data_file.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,9 +1,9 @@
 /* drag_item.cpp: "DragItem" (see drag_item.h): its items' entries in one list, newest first. */
-#include "files/drag_item.h"
+#include "files/dragdrop/drag_item.h"
 
 #include <string>
 
-#include "files/folder_item.h"
+#include "files/folders/folder_item.h"
 #include "library/numbers.h"
 #include "objects/class_library.h"
 

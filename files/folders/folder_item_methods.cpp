@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "files/data_file.h"
-#include "files/folder_item.h"
-#include "files/paths.h"
-#include "files/streams.h"
+#include "files/folders/folder_item.h"
+#include "files/paths/paths.h"
+#include "files/streams/data_file.h"
+#include "files/streams/streams.h"
 #include "library/numbers.h"
 #include "library/upper_map.h"
 #include "platform/file_system.h"

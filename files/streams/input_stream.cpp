@@ -1,5 +1,5 @@
 /* input_stream.cpp: InputStream (see input_stream.h). */
-#include "files/input_stream.h"
+#include "files/streams/input_stream.h"
 
 namespace velt {
 

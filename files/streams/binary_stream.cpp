@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstring>
 
-#include "files/streams.h"
+#include "files/streams/streams.h"
 #include "library/numbers.h"
 
 namespace {

@@ -1,6 +1,6 @@
 /* mechanism.cpp: the values every RandomAccessMechanism writes and reads through its virtual byte
 ** operations: little-endian shorts and longs, carriage-return lines and encoded integers. */
-#include "files/mechanism.h"
+#include "files/streams/mechanism.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 /* dialogs_win32.cpp: the Open and Save dialogs of the common dialog library (see dialogs.h), owned by
 ** the active window of the program, if any. The file name buffer holds the longest path the system
 ** knows; should a dialog still find it too small, the user is told instead of the choice vanishing. */
-#include "files/dialogs.h"
+#include "files/dialogs/dialogs.h"
 
 #include <windows.h>
 #include <commdlg.h>
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "files/file_types.h"
-#include "files/folder_item.h"
+#include "files/folders/folder_item.h"
+#include "files/paths/file_types.h"
 #include "library/numbers.h"
 #include "platform/msgbox.h"
 

@@ -1,6 +1,6 @@
 /* paths.cpp: splitting, parents and joining of folder-item paths, and the entry-name test
 ** (see paths.h). Every function works on bytes; results never read outside their argument. */
-#include "files/paths.h"
+#include "files/paths/paths.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
 /* file_types.cpp: the runtime's file-type table and its uses (see file_types.h). */
-#include "files/file_types.h"
+#include "files/paths/file_types.h"
 
 #include <cstring>
 

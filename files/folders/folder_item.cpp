@@ -1,13 +1,13 @@
 /* folder_item.cpp: "FolderItem": the instance's path and the properties, each of which asks the
 ** file system when it is read (see folder_item.h). A path holding a wildcard finds nothing: a file
 ** search would take it as a pattern and answer for some other entry. */
-#include "files/folder_item.h"
+#include "files/folders/folder_item.h"
 
 #include <algorithm>
 #include <climits>
 
-#include "files/file_types.h"
-#include "files/paths.h"
+#include "files/paths/file_types.h"
+#include "files/paths/paths.h"
 #include "library/numbers.h"
 #include "library/upper_map.h"
 #include "objects/class_library.h"

@@ -3,7 +3,7 @@
 ** line nor a loop over "EOF" can wait for data that never comes. */
 #include <string>
 
-#include "files/streams.h"
+#include "files/streams/streams.h"
 #include "library/numbers.h"
 
 namespace {

@@ -1,5 +1,5 @@
 /* clipboard.cpp: "Clipboard" (see clipboard.h) over the host clipboard of platform/clipboard.h. */
-#include "files/clipboard.h"
+#include "files/clipboard/clipboard.h"
 
 #include <string>
 

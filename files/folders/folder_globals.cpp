@@ -3,8 +3,8 @@
 #include <bit>
 #include <string>
 
-#include "files/folder_item.h"
-#include "files/paths.h"
+#include "files/folders/folder_item.h"
+#include "files/paths/paths.h"
 #include "library/numbers.h"
 #include "platform/file_system.h"
 #include "platform/host_file.h"
