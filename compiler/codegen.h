@@ -285,6 +285,7 @@ private:
   uint32_t menuBarRecord();
   uint32_t streamRecord(std::initializer_list<uint32_t> words, const std::string& stream);
   uint32_t pictureRecord(const PictureDecl& picture);
+  std::string describedValue(const PropertyLine& line);
   uint32_t projectDescription();
   uint32_t pluginList();
   Type resolve(const TypeRef& ref);
