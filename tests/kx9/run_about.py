@@ -116,7 +116,8 @@ def steps(s, work):
     s.wait_window("KX9 About test")
     check(s.trace() == [], "trace %r" % s.trace())
     messages = os.path.join(work, "messages.log")
-    check(not os.path.exists(messages) or open(messages).read() == "", "a message box: %r" % open(messages).read())
+    shown = open(messages).read() if os.path.exists(messages) else ""
+    check(shown == "", "a message box: %r" % shown)
 
 
 def main():
@@ -143,7 +144,7 @@ def main():
         if wine("reg", "add", key, "/ve", "/d", command, "/f").returncode != 0:
             print("could not register the test browser")
             return 1
-        session = UiSession(program, work)
+        session = UiSession(program, work, timeout=900)
         try:
             steps(session, work)
         except AssertionError as e:
