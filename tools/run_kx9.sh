@@ -8,9 +8,9 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 title='KX9 Drum-Kit Editor'
 . "$root/tests/wine/common.sh"
-cd "$root/out"
 
 if [ "${1:-}" = --screenshot ]; then  # inside the session: DISPLAY and WINEPREFIX are set
+    cd "$root/out"
     wine KX9.exe >/dev/null 2>&1 &
     window=
     for _ in $(seq 600); do
@@ -27,6 +27,7 @@ fi
 
 build=$(cd "${1:-$root/build}" && pwd)
 state=$build/kx9run
+cd "$root/out"
 if [ -n "${DISPLAY:-}" ]; then
     mkdir -p "$state"
     export WINEPREFIX=$state/prefix
