@@ -1,5 +1,6 @@
-# Velt: `make run` builds everything and runs the example program; `make test` runs the whole
-# suite. Both first install whatever Debian packages are missing (tools/install-deps.sh).
+# Velt: `make run` builds everything and starts the KX9 Drum-Kit Editor (tools/run_kx9.sh);
+# `make test` runs the whole suite. Both first install whatever Debian packages are missing
+# (tools/install-deps.sh).
 BUILD ?= build
 JOBS ?= 2
 CTEST_ARGS ?=
@@ -7,7 +8,7 @@ CTEST_ARGS ?=
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: all build deps run test fuzz bench clean
+.PHONY: all build deps run screenshot test fuzz bench clean
 
 all: build
 
@@ -19,18 +20,19 @@ build: deps
 	cmake --build $(BUILD) -j$(JOBS)
 	@mkdir -p out
 	@cp $(BUILD)/veltc $(BUILD)/target/velt.exe $(BUILD)/target/veltbap1.dll $(BUILD)/veltbap1.vpd $(BUILD)/KX9.exe out/
+	@mkdir -p out/docs && cp README.md docs/*.md out/docs/
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) $(CTEST_ARGS)
 
-# The example: examples/hello.velt compiled by veltc into out/hello.exe, run under Wine.
+# KX9 under Wine: on DISPLAY when set, else on a private Xvfb with a screenshot in out/kx9.png.
 run: build
-	@rm -rf $(BUILD)/example && mkdir -p $(BUILD)/example
-	@out/veltc build examples/hello.velt -o out/hello.exe
-	@cp out/hello.exe $(BUILD)/example/
-	@cd $(BUILD)/example && $(CURDIR)/tests/wine/session.sh $(CURDIR)/$(BUILD)/wine \
-	  $(CURDIR)/tests/wine/run.sh $(CURDIR)/$(BUILD)/wine hello.exe
-	@echo "hello.exe ran; its trace.log:" && cat $(BUILD)/example/trace.log
+	@tools/run_kx9.sh $(BUILD)
+
+# docs/kx9.png: the main window as make run saves it without a display.
+screenshot: build
+	@DISPLAY= tools/run_kx9.sh $(BUILD) >/dev/null
+	@cp out/kx9.png docs/kx9.png && echo docs/kx9.png
 
 # Longer fuzzing than the suite's short run: make fuzz SECONDS=600
 SECONDS ?= 300
@@ -46,6 +48,7 @@ bench: build
 	bench/run_window_bench.sh $(BUILD)
 	bench/media_bench.sh $(BUILD)
 	bench/list_fill_bench.sh $(BUILD)
+	bench/kx9_start_bench.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) out

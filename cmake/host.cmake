@@ -88,6 +88,7 @@ set(VELT_HOST_TESTS
   tests/host/paths_test.cpp
   tests/host/file_types_test.cpp
   tests/host/file_type_block_test.cpp
+  tests/host/settings_block_test.cpp
   tests/host/streams_test.cpp
   tests/host/data_file_test.cpp
   tests/host/folder_item_test.cpp
@@ -121,7 +122,7 @@ ExternalProject_Add(target
 set(VELT_TARGET_DIR ${CMAKE_BINARY_DIR}/target)
 
 # The drum-kit editor: the project app/kx9 compiled by veltc onto velt.exe, as KX9.exe.
-file(GLOB VELT_KX9_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/kx9/*.velt)
+file(GLOB VELT_KX9_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/kx9/*.velt ${CMAKE_SOURCE_DIR}/app/kx9/*.bmp)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/KX9.exe
   COMMAND veltc build ${CMAKE_SOURCE_DIR}/app/kx9 -o ${CMAKE_BINARY_DIR}/KX9.exe
           --runtime ${VELT_TARGET_DIR}/velt.exe

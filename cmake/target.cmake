@@ -185,6 +185,7 @@ add_executable(velt_target_tests
   tests/target/sound_capture_test.cpp
   tests/target/movie_capture_test.cpp
   tests/target/picture_import_test.cpp
+  tests/target/fonts_test.cpp
 )
 target_link_libraries(velt_target_tests velt_runtime gtest_main)
 

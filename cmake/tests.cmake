@@ -97,3 +97,12 @@ foreach(mode fixtures generated)
   velt_wine_test(kx9.kitfiles_${mode} python3 ${CMAKE_SOURCE_DIR}/tests/kx9/run_kitfiles.py ${mode})
 endforeach()
 set_tests_properties(kx9.kitfiles_generated PROPERTIES TIMEOUT 900)
+
+# The About box through the editor's own Dialog1 and settings, with a stand-in main window: link
+# areas with strict borders, closing on a click outside them or a key. It registers a test browser.
+velt_wine_test(kx9.about python3 ${CMAKE_SOURCE_DIR}/tests/kx9/run_about.py)
+set_tests_properties(kx9.about PROPERTIES RESOURCE_LOCK display TIMEOUT 900)
+
+# The editor's payload as veltc dump lists it: its settings stream and the About box's description.
+add_test(NAME kx9.payload COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/kx9/check_payload.py
+         $<TARGET_FILE:veltc> ${CMAKE_BINARY_DIR}/KX9.exe)

@@ -177,10 +177,11 @@ struct Constant {
 enum class UnitKind : uint8_t { Module, Class, Interface };
 
 /* "Name = value" in a window or control block: the value as the description stores it (text; a
-** number in decimal, a Boolean as True or False). */
+** number in decimal, a Boolean as True or False), or the name of a picture of the project. */
 struct PropertyLine {
   std::string name, value;
   Pos pos;
+  bool isName = false;  // value is a name, resolved when the description is written
 };
 
 /* "Control Type Name[(index)] … End Control" in a window block. Its handlers make an anonymous
@@ -252,6 +253,21 @@ struct PluginDecl {
   Pos pos;
 };
 
+/* "Settings … End Settings": what the payload's settings stream carries (the three-dimensional
+** look, the language code, the multiple-document choice and its caption, the unhandled-exception
+** text) and the window the program opens first. Unset entries keep these defaults. */
+struct SettingsDecl {
+  Pos pos;
+  bool threeD = false;
+  int32_t language = 0;
+  bool mdi = false;
+  std::string caption;
+  bool hasUnhandledText = false;
+  std::string unhandledText;
+  std::string defaultWindow;  // empty: the first window the project describes
+  Pos defaultWindowPos;
+};
+
 struct Project {
   std::vector<SourceFile> files;
   std::vector<PluginDecl> plugins;
@@ -260,6 +276,7 @@ struct Project {
   std::vector<Unit> units;
   std::vector<FileTypeDecl> fileTypes;  // in the order of the files and of the blocks in them
   std::vector<MenuDecl> menuBars;  // one at most
+  std::vector<SettingsDecl> settings;  // one at most
 };
 
 } // namespace velt::lang

@@ -286,6 +286,7 @@ private:
   uint32_t streamRecord(std::initializer_list<uint32_t> words, const std::string& stream);
   uint32_t pictureRecord(const PictureDecl& picture);
   uint32_t soundRecord(const SoundDecl& sound);
+  std::string describedValue(const PropertyLine& line);
   uint32_t projectDescription();
   uint32_t pluginList();
   Type resolve(const TypeRef& ref);

@@ -9,6 +9,7 @@
 #include "compiler/declare.h"
 #include "loader/settings.h"
 #include "media/formats/stored_sound.h"
+#include "objects/exception_message.h"
 #include <fstream>
 #include <iterator>
 
@@ -37,8 +38,6 @@ struct Words {
     return at;
   }
 };
-
-const char kUnhandledText[] = "An exception of class %1 was not handled.\rThe application must shut down.";
 
 /* The interfaces instances of cls answer to: its own, then those of its super classes. */
 std::vector<ClassInfo*> chainInterfaces(const ClassInfo& cls) {
@@ -156,6 +155,16 @@ void CodeGen::allocateGlobals() {
       if (f->global) f->dataOffset = w_.allocData(uint32_t(f->type.size()));
 }
 
+/* A property line's value as a description stores it: a picture named by the line becomes its
+** project object number. */
+std::string CodeGen::describedValue(const PropertyLine& line) {
+  if (!line.isName) return line.value;
+  for (size_t i = 0; i < program_.pictures.size(); ++i)
+    if (sameName(program_.pictures[i].name, line.value)) return std::to_string(i + 1);
+  diags_.error(line.pos, "'" + line.value + "' is not a picture of the project");
+  return "0";
+}
+
 /* Each window's description: its property lines, then one record per control with its Name and
 ** Index before its own property lines. */
 void CodeGen::placeWindowDescriptions() {
@@ -165,7 +174,7 @@ void CodeGen::placeWindowDescriptions() {
     d.classIndex = program_.classIndex(cls.get());
     for (const PropertyLine& p : cls->unit->windowProperties) {
       if (!cls->property(p.name)) diags_.error(p.pos, "'" + p.name + "' is not a property of " + cls->super->name);
-      d.properties.push_back({p.name, p.value});
+      d.properties.push_back({p.name, describedValue(p)});
     }
     for (const ControlDecl& c : cls->unit->controls) {
       ClassInfo* type = program_.find(c.handlerUnit.empty() ? c.type : c.handlerUnit);
@@ -174,7 +183,7 @@ void CodeGen::placeWindowDescriptions() {
       control.classIndex = program_.classIndex(type);
       control.properties.push_back({"Name", c.name});
       control.properties.push_back({"Index", std::to_string(c.hasIndex ? c.index : kNoControlIndex)});
-      for (const PropertyLine& p : c.properties) control.properties.push_back({p.name, p.value});
+      for (const PropertyLine& p : c.properties) control.properties.push_back({p.name, describedValue(p)});
       d.controls.push_back(std::move(control));
     }
     std::string bytes = writeWindowDescription(d);
@@ -284,7 +293,7 @@ void CodeGen::compileEntry(uint32_t description) {
       resetTemps(mark);
     }
   cls_ = nullptr;
-  for (auto& cls : program_.classes)  // the default window: the first the project describes, if any
+  for (auto& cls : program_.classes)  // the default window: the holder's first field (declare.cpp)
     if (cls->kind == ClassKind::Module && !cls->unit && !cls->fields.empty() && cls->fields.front()->implicitWindow) {
       FieldInfo& first = *cls->fields.front();
       loadImplicitWindow(first.dataOffset, *first.implicitWindow);
@@ -383,8 +392,13 @@ uint32_t CodeGen::classRecord(ClassInfo& cls) {
 
 uint32_t CodeGen::settingsRecord() {
   Settings settings;
-  settings.constants = {"", "", "", "", kUnhandledText};
+  const SettingsDecl& decl = program_.settings;
+  settings.threed = decl.threeD;
+  settings.language = decl.language;
+  settings.constants = {"", "", "", "", decl.hasUnhandledText ? decl.unhandledText : std::string(kDefaultUnhandledText)};
   settings.fileTypes = program_.fileTypes;
+  settings.mdi = decl.mdi;
+  settings.mdiCaption = decl.caption;
   return streamRecord({4, 0}, writeSettings(settings));  // kind 4, an unused list pointer
 }
 

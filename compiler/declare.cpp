@@ -4,6 +4,7 @@
 ** classes, so that an interface's record always precedes the records that list it. */
 #include "compiler/declare.h"
 
+#include <algorithm>
 #include <set>
 
 #include "abi/classlib.h"
@@ -133,6 +134,8 @@ public:
     for (auto& cls : program_.classes)
       if (cls->unit && cls->unit->isWindow) declareControls(*cls);
     addImplicitWindows();
+    if (!project_.settings.empty()) program_.settings = project_.settings.front();
+    chooseDefaultWindow();
     findMain();
     for (const FileTypeDecl& f : project_.fileTypes)
       program_.fileTypes.push_back({f.name, f.macCreator, f.macType, f.extensions});
@@ -391,6 +394,24 @@ private:
       for (const MenuDecl& menu : program_.menuBar->items) addMenuItems(*windows, menu.items);
     }
     if (implicitHolder_) program_.classes.push_back(std::move(implicitHolder_));
+  }
+
+  /* The implicit window opened at start is the holder's first field: the one DefaultWindow names,
+  ** else the first window the project describes. */
+  void chooseDefaultWindow() {
+    const SettingsDecl& s = program_.settings;
+    if (s.defaultWindow.empty()) return;
+    for (auto& cls : program_.classes) {
+      if (cls->kind != ClassKind::Module || cls->unit) continue;
+      auto& fields = cls->fields;
+      auto named = std::find_if(fields.begin(), fields.end(), [&](const std::unique_ptr<FieldInfo>& f) {
+        return f->implicitWindow && sameName(f->name, s.defaultWindow);
+      });
+      if (named == fields.end()) continue;
+      std::rotate(fields.begin(), named, named + 1);
+      return;
+    }
+    diags_.error(s.defaultWindowPos, "'" + s.defaultWindow + "' is not a window of the project");
   }
 
   /* Pictures and sounds are values named like their blocks: project objects 1, 2, … in project

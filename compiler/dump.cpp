@@ -229,7 +229,7 @@ void dumpSettings(const std::string& data, uint32_t at, uint32_t length, std::os
   }
   out << ": 3D look " << (s.threed ? "on" : "off") << ", language " << s.language << ", "
       << s.fileTypes.size() << " file types, " << s.constants.size() << " compiled constants, "
-      << "multiple-document interface " << (s.mdi ? "on " + printable(s.mdiCaption) : "off") << '\n';
+      << "multiple-document interface " << (s.mdi ? "on" : "off") << ", caption " << printable(s.mdiCaption) << '\n';
   for (const FileTypeEntry& f : s.fileTypes)
     out << "      file type " << printable(f.name) << " creator " << printable(f.creator) << " type "
         << printable(f.macType) << " extensions " << printable(f.extensions) << '\n';

@@ -47,7 +47,6 @@ bool binaryOp(int level, const Token& token, Op& op);
 ExprPtr makeExpr(ExprKind kind, Pos pos);
 StmtPtr makeStmt(StmtKind kind, Pos pos);
 
-struct ReservedBlock;
 
 class Parser {
 public:
@@ -134,7 +133,9 @@ private:
   void parseControl(Unit& window);
   PropertyLine parsePropertyLine();
   bool isEndOf(std::string_view word) const;
-  void skipReservedBlock(const ReservedBlock& block);
+  void parseSettings();
+  void settingsLine(SettingsDecl& decl);
+  std::string settingsText();
   void parseFileType();
   void fileTypeLine(FileTypeDecl& decl);
   void memberLine(Unit& unit);

@@ -1,5 +1,5 @@
 /* parser_members.cpp: the top level and the members of units: modules, classes, interfaces,
-** the user-interface blocks kept for later versions, fields, constants, methods with their
+** fields, constants, methods with their
 ** parameters and exception handlers, and types. */
 #include "compiler/parser_impl.h"
 
@@ -8,22 +8,6 @@
 #include <filesystem>
 
 namespace velt::lang::parsing {
-
-/* The top-level blocks kept for the user-interface descriptions, and how messages call them. */
-struct ReservedBlock {
-  std::string_view word, plural;
-};
-constexpr ReservedBlock kReservedBlocks[] = {
-    {"Settings", "settings"},
-};
-
-const ReservedBlock* reservedBlock(const Token& token) {
-  if (token.kind != TokKind::Word) return nullptr;
-  for (const ReservedBlock& block : kReservedBlocks) {
-    if (sameName(token.text, block.word)) return &block;
-  }
-  return nullptr;
-}
 
 void Parser::run() {
   frames_.push_back(Frame{FrameKind::Top, Pos{}, ""});
@@ -51,9 +35,9 @@ void Parser::run() {
       } else if (peek().kind == TokKind::Word && sameName(peek().text, "Plugin")) {
         skipping = false;
         parsePlugin();
-      } else if (const ReservedBlock* block = reservedBlock(peek())) {
+      } else if (isWord("Settings") && peek(1).kind == TokKind::Newline) {
         skipping = false;
-        skipReservedBlock(*block);
+        parseSettings();
       } else {
         if (!skipping) diags_.error(peek().pos, strayMessage(lineKind()));
         skipping = true;
@@ -65,22 +49,12 @@ void Parser::run() {
   }
 }
 
-void Parser::skipReservedBlock(const ReservedBlock& block) {
-  diags_.error(peek().pos, std::string(block.plural) + " are not supported by this version of veltc");
-  consumeLine();
-  while (nextLine()) {
-    bool isEnd = isKw(Kw::End) && peek(1).kind == TokKind::Word && sameName(peek(1).text, block.word);
-    consumeLine();
-    if (isEnd) return;
-  }
-}
-
 bool Parser::isEndOf(std::string_view word) const {
   return isKw(Kw::End) && peek(1).kind == TokKind::Word && sameName(peek(1).text, word);
 }
 
-/* Name = literal: a string, a number (with an optional minus), True or False. A string may be
-** joined with "+" from string literals and Chr(code), for bytes a literal cannot hold (a tab
+/* Name = literal: a string, a number (with an optional minus), True or False; or a name. A string
+** may be joined with "+" from string literals and Chr(code), for bytes a literal cannot hold (a tab
 ** panel's page titles end with Chr(0)). */
 PropertyLine Parser::parsePropertyLine() {
   PropertyLine line;
@@ -95,7 +69,8 @@ PropertyLine Parser::parsePropertyLine() {
   } else if (value.kind == TokKind::Int) line.value = std::to_string(negative ? -value.intValue : value.intValue);
   else if (value.kind == TokKind::Keyword && (value.keyword == Kw::True || value.keyword == Kw::False) && !negative)
     line.value = value.keyword == Kw::True ? "True" : "False";
-  else fail(value.pos, "a property's value is a string, a whole number, True or False");
+  else if (value.kind == TokKind::Word && !negative) line.value = value.text, line.isName = true;
+  else fail(value.pos, "a property's value is a string, a whole number, True, False or a picture's name");
   endOfLine();
   return line;
 }
@@ -194,6 +169,7 @@ bool Parser::parseFileBlock(std::string_view word, ProjectFileDecl& decl,
     }
     guarded([&] {
       PropertyLine line = parsePropertyLine();
+      if (line.isName) fail(line.pos, "a File is a string and the other properties numbers");
       if (sameName(line.name, "File")) decl.file = line.value, decl.filePos = line.pos;
       else other(line);
     });

@@ -166,6 +166,7 @@ struct Program {
   std::vector<ClassInfo*> classTable;               // payload class-table order
   MethodInfo* main = nullptr;                       // the module method "Main", if any
   const MenuDecl* menuBar = nullptr;                // the project's menu bar, if any
+  SettingsDecl settings;                            // the Settings block, or its defaults
   std::vector<PictureDecl> pictures;                // the project's pictures, in project order
   std::vector<SoundDecl> sounds;                    // its sounds, in project order, after the pictures
   std::vector<std::unique_ptr<Expr>> libraryDefaults;  // default values of built-in parameters

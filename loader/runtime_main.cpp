@@ -86,6 +86,7 @@ extern "C" void RuntimeInit(const uint32_t* projectDescription) {
   if (!ApplyDeferredCodeRelocation(error)) refuse(error);
   if (!buildApplication(uint32_t(uintptr_t(projectDescription)), error)) refuse(error);
   velt::LoadRuntimeFileTypes(gSettings.fileTypes);
+  velt::ui::gLanguage = gSettings.language;
   ObjectDefinition* appClass =
       gApplicationClassIndex >= 0 ? gClassDefinitions[gApplicationClassIndex] : &applicationClass;
   gApplicationObject = CreateInstance(appClass);

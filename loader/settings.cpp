@@ -90,6 +90,10 @@ std::string writeSettings(const Settings& s) {
   return out;
 }
 
+const char* messageCaption(const Settings& settings) {
+  return settings.mdi ? settings.mdiCaption.c_str() : "Message";
+}
+
 std::string_view compiledConstant(const Settings& settings, int32_t index) {
   if (index < 0 || size_t(index) >= settings.constants.size()) return {};
   return settings.constants[size_t(index)];

@@ -25,6 +25,10 @@ bool readSettings(const uint8_t* stream, uint32_t length, Settings& out, std::st
 /* The writer veltc uses; the inverse of readSettings. */
 std::string writeSettings(const Settings& settings);
 
+/* The caption of the runtime's message boxes: the multiple-document frame's caption when the
+** program asked for that frame, otherwise "Message". */
+const char* messageCaption(const Settings& settings);
+
 /* Constant index when index is below the number of constants loaded, otherwise empty. */
 std::string_view compiledConstant(const Settings& settings, int32_t index);
 

@@ -5,16 +5,9 @@
 
 #include <windows.h>
 
+#include "loader/shutdown.h"
 #include "platform/msgbox.h"
 
-namespace {
-
-/* The caption: "Message" while the runtime has no multiple-document frame. The frame's caption
-** (and the dialog parent window as the box's owner) belong here once windows exist. */
-const char* messageCaption() { return "Message"; }
-
-} // namespace
-
 extern "C" void RuntimeMsgBox(stringStorage* text) {
-  velt::hostMessageBox(velt::stringText(text), messageCaption(), MB_OK);
+  velt::hostMessageBox(velt::stringText(text), velt::messageCaption(programSettings()), MB_OK);
 }

@@ -183,7 +183,7 @@ thread_local UnhandledThreadEnd tThreadEnd;
       const Settings& settings = programSettings();
       const velt::string& name = exception->classDef->className;
       std::string text = unhandledExceptionText(settings, std::string_view(name.CString(), size_t(name.Length())));
-      hostMessageBox(text.c_str(), settings.mdi ? settings.mdiCaption.c_str() : "Message", MB_OK);
+      hostMessageBox(text.c_str(), messageCaption(settings), MB_OK);
     }
     if (tThreadEnd) {
       SignalShutdown();

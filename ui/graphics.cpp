@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "ui/ui_hooks.h"
+
 namespace velt::ui {
 
 namespace {
@@ -32,6 +34,18 @@ const char* mappedFace(const std::string& name) {
 
 } // namespace
 
+int32_t gLanguage;
+
+uint8_t getWin32Charset(int32_t language) {
+  static const std::pair<int32_t, uint8_t> sets[] = {{13, SHIFTJIS_CHARSET}, {21, CHINESEBIG5_CHARSET},
+                                                     {12, HEBREW_CHARSET},   {14, ARABIC_CHARSET},
+                                                     {16, GREEK_CHARSET},    {19, TURKISH_CHARSET},
+                                                     {24, THAI_CHARSET},     {34, RUSSIAN_CHARSET}};
+  for (auto [code, set] : sets)
+    if (code == language) return set;
+  return DEFAULT_CHARSET;
+}
+
 HFONT LockWin32Font(const FontStructure& f) {
   for (LoadedFontEntry* e = gFonts; e; e = e->mNext)
     if (lstrcmpiA(e->font.fontName.c_str(), f.fontName.c_str()) == 0 && e->font.fontSize == f.fontSize &&
@@ -40,7 +54,7 @@ HFONT LockWin32Font(const FontStructure& f) {
       return e->winFont;
     }
   HFONT font = CreateFontA(-f.fontSize, 0, 0, 0, f.fontBold ? 700 : 400, f.fontItalic, f.fontUnderline, 0,
-                           DEFAULT_CHARSET, 0, 0, 0, 0, mappedFace(f.fontName));
+                           getWin32Charset(gLanguage), 0, 0, 0, 0, mappedFace(f.fontName));
   gFonts = new LoadedFontEntry{gFonts, 1, f, font};
   return font;
 }

@@ -17,6 +17,8 @@ struct FontStructure {
 
 /* The native font for f from the cache (one more user), created on a miss. */
 HFONT LockWin32Font(const FontStructure& f);
+/* The character set of native fonts for the application's language code (gLanguage). */
+uint8_t getWin32Charset(int32_t language);
 /* One user less; the font is deleted with its last. */
 void UnlockWin32Font(HFONT font);
 /* Entries in the font cache (for tests of sharing). */

@@ -238,14 +238,15 @@ const std::vector<Case> kErrors = {
      "t.velt:4:8: error: string literal has no closing quote\n"
      "t.velt:5:5: error: expected hexadecimal digits after '&H'\n"
      "t.velt:5:10: error: floating-point literal is out of range\n"},
-    // the top level: unknown lines are reported once per run; reserved blocks are skipped whole;
-    // window, menu and picture blocks are read
+    // the top level: unknown lines are reported once per run; window, menu, picture and
+    // settings blocks are read
     {"x = 1\ny = 2\nModule M\nEnd Module\nEnd Sub\nWindow Main\n  Control PushButton OK\n    Left = 10\n"
      "    Sub Action()\n    End Sub\n  End Control\nEnd Window\nMenu Bar\n  MenuItem File \"File\"\nEnd Menu\n"
      "FileType Text\nEnd FileType\nPicture Logo\nEnd Picture\nSettings\n  Key = 1\nEnd Settings\n",
      "t.velt:1:1: error: expected Module, Class or Interface\nt.velt:5:1: error: 'End Sub' without 'Sub'\n"
      "t.velt:18:1: error: 'Picture Logo' needs File = \"name.bmp\"\n"
-     "t.velt:20:1: error: settings are not supported by this version of veltc\n"},
+     "t.velt:21:3: error: 'Key' is not a setting: Caption, MultipleDocument, ThreeD, Language, "
+     "UnhandledException or DefaultWindow\n"},
     {"Window W\n  Title = 5 + 1\n  Control PushButton OK(x)\n  End Control\n  Control PushButton B\nEnd Window\n"
      "Window V\n",
      "t.velt:2:13: error: expected end of line\n"
