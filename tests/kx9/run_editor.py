@@ -280,7 +280,7 @@ def number_fields(ed):
         ("txtKeyLo", "-5", "-5", "0"), ("txtKeyLo", "130", "130", "127"), ("txtKeyHi", "x", "0", "0"),
         ("txtGroup", "300", "300", "300"), ("txtVoices", "-7", "-7", "-7"),
         ("txtMidiNote", "130", "130", "60"), ("txtMidiNote", "-3", "-3", "0"), ("txtMidiNote", "12a", "12a", "12"),
-        ("txtVolL", "9", "9", "8"), ("txtVolL", "-1", "-1", "0"), ("txtVolL", "0.5x", "0.5x", "0.5"),
+        ("txtVolL", "9", "9", "8"), ("txtVolL", "-1", "-1", "0"), ("txtVolL", "5x", "5x", "5"), ("txtVolR", ".50", ".50", "0.5"),
         ("txtInstrumentName", "Kick,", "Kick", "Kick"), ("txtSampleOffset", "12,", "12", "12"),
         ("txtSetName", "My Kit,", "My Kit", "My Kit"), ("txtSampleLength", ",", "", ""), ("txtSampleName", "", "", "no sample"),
     ]
@@ -289,11 +289,15 @@ def number_fields(ed):
         ed.wait_text(field, at_once)
         s.key("Tab")
         ed.wait_text(field, after)
-    # The key range and the velocity range keep low <= high when a field is left.
-    for low, high, set_field, value, expect in [("txtVelLo", "txtVelHi", "txtVelLo", "100", ("100", "100")),
-                                                ("txtVelLo", "txtVelHi", "txtVelHi", "80", ("80", "80")),
-                                                ("txtKeyLo", "txtKeyHi", "txtKeyLo", "50", ("50", "50")),
-                                                ("txtKeyLo", "txtKeyHi", "txtKeyHi", "20", ("20", "20"))]:
+    # The key range and the velocity range keep low <= high when a field is left:
+    # (low field, high field, low and high before, field set, value, low and high after)
+    for low, high, before, set_field, value, expect in [
+            ("txtVelLo", "txtVelHi", ("1", "80"), "txtVelLo", "100", ("100", "100")),
+            ("txtVelLo", "txtVelHi", ("50", "60"), "txtVelHi", "20", ("20", "20")),
+            ("txtKeyLo", "txtKeyHi", ("0", "10"), "txtKeyLo", "50", ("50", "50")),
+            ("txtKeyLo", "txtKeyHi", ("30", "40"), "txtKeyHi", "20", ("20", "20"))]:
+        ed.type_into(high, before[1])
+        ed.type_into(low, before[0])
         ed.type_into(set_field, value)
         check(ed.texts(low, high) == expect, "%s=%s: %r" % (set_field, value, ed.texts(low, high)))
     check(ed.text("RadioButton1") == "Kick", "the radio button shows %r" % ed.text("RadioButton1"))
@@ -307,23 +311,26 @@ def number_fields(ed):
         ("LittleArrows1", True, "txtGroup", "300", "127"), ("LittleArrows11", False, "txtVoices", "3", "2"),
         ("LittleArrows4", True, "txtMidiNote", "127", "127"), ("LittleArrows4", True, "txtMidiNote", "126", "127"),
         ("LittleArrows4", False, "txtMidiNote", "0", "0"), ("LittleArrows4", False, "txtMidiNote", "0.5", "0"),
-        ("LittleArrows9", True, "txtVolL", "0.95", "1"), ("LittleArrows9", True, "txtVolL", "1", "1.1"),
-        ("LittleArrows9", True, "txtVolL", "8", "8"), ("LittleArrows9", False, "txtVolL", "1.1", "1"),
-        ("LittleArrows9", False, "txtVolL", "1", "0.95"), ("LittleArrows9", False, "txtVolL", "0", "0"),
-        ("LittleArrows10", True, "txtVolR", "7.95", "8.05"),
+        ("LittleArrows9", True, "txtVolL", "0.9", "0.95"), ("LittleArrows9", True, "txtVolL", None, "1"),
+        ("LittleArrows9", True, "txtVolL", None, "1.1"), ("LittleArrows9", True, "txtVolL", "8", "8"),
+        ("LittleArrows9", False, "txtVolL", "1.1", "1"), ("LittleArrows9", False, "txtVolL", None, "0.95"),
+        ("LittleArrows9", False, "txtVolL", "0", "0"), ("LittleArrows10", True, "txtVolR", "7.9", "8"),
+        ("LittleArrows10", True, "txtVolR", None, "8"),
     ]
-    for arrows, up, field, before, after in steps:
-        ed.type_into(field, before, leave=False)
+    for arrows, up, field, before, after in steps:  # before None: the field as the last step left it
+        if before is not None:
+            ed.type_into(field, before, leave=False)
         ed.arrow(arrows, up)
         ed.wait_text(field, after)
         s.key("Tab")
     # Linked volumes: the other field moves by the same step; at 8 it is only reformatted.
     ed.click("CheckBoxLinkLundR", 6)
-    for up, left, right, expect in [(True, "0.95", "0.5", ("1", "0.55")), (True, "1", "3", ("1.1", "3.1")),
-                                    (True, "8", "2.50", ("8", "2.5")), (False, "1.1", "0", ("1", "0")),
-                                    (False, "0.5", "9", ("0.45", "8.9"))]:
-        ed.type_into("txtVolL", left)
-        ed.type_into("txtVolR", right)
+    for up, left, right, expect in [(True, "0.9", "0.5", ("0.95", "0.55")), (True, None, None, ("1", "0.6")),
+                                    (True, None, None, ("1.1", "0.7")), (True, "8", ".25", ("8", "0.25")),
+                                    (False, "1.1", "0", ("1", "0")), (False, ".5", "5", ("0.45", "4.95"))]:
+        if left is not None:
+            ed.type_into("txtVolL", left)
+            ed.type_into("txtVolR", right)
         ed.arrow("LittleArrows9", up)
         check(ed.texts("txtVolL", "txtVolR") == expect,
               "linked %s from %s/%s: %r" % ("up" if up else "down", left, right, ed.texts("txtVolL", "txtVolR")))
