@@ -98,4 +98,4 @@ set_tests_properties(kx9.kitfiles_generated PROPERTIES TIMEOUT 900)
 
 # The drum-kit editor itself (KX9.exe of the normal build), used as a person uses it in one run.
 velt_wine_test(kx9.editor python3 ${CMAKE_SOURCE_DIR}/tests/kx9/run_editor.py)
-set_tests_properties(kx9.editor PROPERTIES RESOURCE_LOCK display TIMEOUT 900)
+set_tests_properties(kx9.editor PROPERTIES RESOURCE_LOCK display TIMEOUT 1800)

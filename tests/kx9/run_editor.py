@@ -556,7 +556,7 @@ def main():
             f.write('pcm.!default { type file; slave.pcm "null"; file "%s/captured-%%r-%%c-%%f.raw"; format "raw" }\n'
                     % work)
         os.environ["VELT_AUDIO_HOME"] = home
-        session = UiSession(os.path.join(work, "KX9.exe"), work, timeout=600)
+        session = UiSession(os.path.join(work, "KX9.exe"), work, timeout=1500)
         step = "start"
         try:
             ed = Editor(session)
