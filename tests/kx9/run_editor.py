@@ -384,8 +384,7 @@ def zones_and_instruments(ed, work):
     s = ed.s
     ed.click("PushButton3")  # New
     ed.type_into("txtSampleName", "a.wav")
-    for _ in range(2):
-        ed.click("PushButton9")  # Add: the list takes the focus
+    ed.click("PushButton9")  # Add: zone 2, and the list takes the focus
     s.key("Home", "Down")  # zone 2
     ed.type_into("txtSampleName", "b.wav")
     ed.type_into("txtVelLo", "20")
