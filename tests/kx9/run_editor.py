@@ -498,7 +498,7 @@ def samples(ed, work):
     folder = os.path.join(work, "drums")
     os.makedirs(folder)
     made = {}
-    for name, kind, rate in (("kick.wav", "wav16", 22050), ("snare.wav", "wav16", 11025), ("tom.aif", "aiff16", 22050)):
+    for name, kind, rate in (("kick.wav", "wav16", 44100), ("snare.wav", "wav16", 11025), ("tom.aif", "aiff16", 22050)):
         data, expect = sound_files.make(kind, 1, rate, 0.3)
         open(os.path.join(folder, name), "wb").write(data)
         made[name] = (expect, rate)
@@ -530,8 +530,10 @@ def samples(ed, work):
         while same < len(expect) and at + same < len(got) and abs(got[at + same] - expect[same]) <= 1:
             same += 1
         check(same == len(expect), "%s: %d of its %d samples arrived intact" % (name, same, len(expect)))
-    kick = os.path.join(work, "captured-22050-1-S16_LE.raw")
-    check(sound_files.find(sound_files.samples_of(open(kick, "rb").read()), made["kick.wav"][0]) < 0,
+    # The first dropped file is never the sample shown, so it never sounds (its rate is its own).
+    kick = os.path.join(work, "captured-44100-1-S16_LE.raw")
+    check(not os.path.exists(kick) or sound_files.find(sound_files.samples_of(open(kick, "rb").read()),
+                                                       made["kick.wav"][0]) < 0,
           "kick.wav was played though it was not the sample shown")
 
 
