@@ -126,7 +126,7 @@ file(GLOB VELT_KX9_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/kx9/*.velt 
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/KX9.exe
   COMMAND veltc build ${CMAKE_SOURCE_DIR}/app/kx9 -o ${CMAKE_BINARY_DIR}/KX9.exe
           --runtime ${VELT_TARGET_DIR}/velt.exe
-  DEPENDS veltc target ${VELT_TARGET_DIR}/velt.exe ${VELT_KX9_SOURCES}
+  DEPENDS veltc target veltbap1_description ${VELT_TARGET_DIR}/velt.exe ${VELT_KX9_SOURCES}
   COMMENT "Compiling the drum-kit editor")
 add_custom_target(kx9 ALL DEPENDS ${CMAKE_BINARY_DIR}/KX9.exe)
 

@@ -106,3 +106,7 @@ set_tests_properties(kx9.about PROPERTIES RESOURCE_LOCK display TIMEOUT 900)
 # The editor's payload as veltc dump lists it: its settings stream and the About box's description.
 add_test(NAME kx9.payload COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/kx9/check_payload.py
          $<TARGET_FILE:veltc> ${CMAKE_BINARY_DIR}/KX9.exe)
+
+# The drum-kit editor itself (KX9.exe of the normal build), used as a person uses it in one run.
+velt_wine_test(kx9.editor python3 ${CMAKE_SOURCE_DIR}/tests/kx9/run_editor.py)
+set_tests_properties(kx9.editor PROPERTIES RESOURCE_LOCK display TIMEOUT 1800)

@@ -127,7 +127,7 @@ public:
     m_nextRuntime = gRuntimeViewWindowList;
     gRuntimeViewWindowList = this;
     if (!gMenuWindow && MenuBarHandle() && (kind == documentWindow || kind == documentDialog) && mWnd) {
-      SetMenu(mWnd, MenuBarHandle());
+      SetMenuBar(MenuBarHandle());
       gMenuWindow = this;
     }
   }

@@ -370,6 +370,16 @@ void Window::SetTitle(const std::string& title) {
   if (mWnd) SetWindowTextA(mWnd, title.c_str());
 }
 
+void Window::SetMenuBar(HMENU bar) {
+  if (!mWnd) return;
+  RECT client{rDesiredPosition.left, rDesiredPosition.top, rDesiredPosition.right, rDesiredPosition.bottom};
+  SetMenu(mWnd, bar);
+  AdjustWindowRectEx(&client, DWORD(GetWindowLongA(mWnd, GWL_STYLE)), bar != nullptr,
+                     DWORD(GetWindowLongA(mWnd, GWL_EXSTYLE)));
+  SetWindowPos(mWnd, nullptr, client.left, client.top, client.right - client.left, client.bottom - client.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void Window::SetBackgroundColour(COLORREF c) {
   if (!mHasBackgroundColour || c != m_backgroundColour) {
     m_backgroundColour = c;

@@ -48,6 +48,9 @@ public:
   /* Reads the native client rectangle back into the desired position and bounds. */
   void RealisePosition();
   void SetTitle(const std::string& title);
+  /* Gives the window a menu bar (or takes it away with null); the frame changes so that the
+  ** client area keeps its place and size. */
+  void SetMenuBar(HMENU bar);
   void SetBackgroundColour(COLORREF c);
   void UnsetBackgroundColour();
   SubPane* GetFocus();

@@ -2,8 +2,10 @@
 ** visible top-level window and per child window, with its class, text, client rectangle in screen
 ** coordinates and states. Run in the tested program's Wine prefix; it reads windows only.
 **   window|child <depth> class="…" text="…" client=left,top,right,bottom enabled=0|1 visible=0|1 checked=n
+**     frame=left,top,right,bottom   (the whole window, border included, in screen coordinates)
 ** With --clipboard it prints the clipboard's text instead (clipboard="…", or "no clipboard text");
-** with --set-clipboard TEXT it puts TEXT there, as another program would. */
+** with --set-clipboard TEXT it puts TEXT there, as another program would. With --serve it stays
+** and prints the tree again, followed by a line "end", for each line it reads, until its input ends. */
 #include <windows.h>
 
 #include <cstdio>
@@ -15,17 +17,23 @@ void printWindow(HWND hwnd, int depth) {
   GetClassNameA(hwnd, cls, sizeof cls);
   /* Asked of the window itself: an edit control's text lives in the control, not in its caption. */
   DWORD_PTR copied = 0;
-  if (!SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof text, LPARAM(text), SMTO_ABORTIFHUNG, 2000, &copied)) text[0] = 0;
+  bool runtimePane = lstrcmpiA(cls, "VT_Pane") == 0;  // has no text: one message fewer to another process
+  if (runtimePane || !SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof text, LPARAM(text), SMTO_ABORTIFHUNG, 2000, &copied))
+    text[0] = 0;
   for (char* p = text; *p; ++p)
     if (*p == '"' || *p == '\n' || *p == '\r') *p = ' ';
   RECT r;
   GetClientRect(hwnd, &r);
   POINT o{0, 0};
   ClientToScreen(hwnd, &o);
+  RECT f;
+  GetWindowRect(hwnd, &f);
   LRESULT checked = lstrcmpiA(cls, "Button") == 0 ? SendMessageA(hwnd, BM_GETCHECK, 0, 0) : -1;
-  std::printf("%s %d class=\"%s\" text=\"%s\" client=%ld,%ld,%ld,%ld enabled=%d visible=%d checked=%ld\n",
+  std::printf("%s %d class=\"%s\" text=\"%s\" client=%ld,%ld,%ld,%ld enabled=%d visible=%d checked=%ld "
+              "frame=%ld,%ld,%ld,%ld\n",
               depth == 0 ? "window" : "child", depth, cls, text, o.x, o.y, o.x + r.right, o.y + r.bottom,
-              IsWindowEnabled(hwnd) ? 1 : 0, IsWindowVisible(hwnd) ? 1 : 0, long(checked));
+              IsWindowEnabled(hwnd) ? 1 : 0, IsWindowVisible(hwnd) ? 1 : 0, long(checked), f.left, f.top, f.right,
+              f.bottom);
 }
 
 BOOL CALLBACK eachChild(HWND hwnd, LPARAM depth) {
@@ -75,6 +83,16 @@ int setClipboard(const char* text) {
 int main(int argc, char** argv) {
   if (argc > 1 && lstrcmpA(argv[1], "--clipboard") == 0) return printClipboard();
   if (argc > 2 && lstrcmpA(argv[1], "--set-clipboard") == 0) return setClipboard(argv[2]);
+  if (argc > 1 && lstrcmpA(argv[1], "--serve") == 0) {
+    char line[64];
+    while (std::fgets(line, sizeof line, stdin)) {
+      if (!IsCharAlphaA(line[0])) continue;  // the rest of a line ended in CR LF
+      EnumWindows(eachTop, 0);
+      std::printf("end\n");
+      std::fflush(stdout);
+    }
+    return 0;
+  }
   EnumWindows(eachTop, 0);
   std::fflush(stdout);
   return 0;

@@ -61,10 +61,12 @@ def windows(s):
 
 
 def menus(s):
-    """Shortcuts run their items; a disabled or hidden item's shortcut does nothing; the native
-    menus show the enabled, checked and hidden states once the enabling cycle ran."""
+    """The window keeps its client size under its menu bar. Shortcuts run their items; a disabled
+    or hidden item's shortcut does nothing; the native menus show the enabled, checked and hidden
+    states once the enabling cycle ran."""
     win = s.wait_window("Velt menus")
     s.wait_trace("open Quit")
+    check((win.right - win.left, win.bottom - win.top_y) == (300, 200), "the menu bar took from the client area: %r" % win)
     s.click(*win.centre())
     s.focus("Velt menus")
     s.key("ctrl+s")

@@ -16,7 +16,7 @@ from harness import lines_of  # noqa: E402
 
 RUN_SH = os.path.join(os.path.dirname(here), "wine", "run.sh")
 LINE = re.compile(r'(window|child) (\d+) class="([^"]*)" text="([^"]*)" client=(-?\d+),(-?\d+),(-?\d+),(-?\d+) '
-                  r'enabled=(\d) visible=(\d) checked=(-?\d+)')
+                  r'enabled=(\d) visible=(\d) checked=(-?\d+) frame=(-?\d+),(-?\d+),(-?\d+),(-?\d+)')
 
 
 def fixture_env(state):
@@ -36,6 +36,8 @@ class Win:
         self.left, self.top_y, self.right, self.bottom = (int(m.group(i)) for i in range(5, 9))
         self.enabled, self.visible = m.group(9) == "1", m.group(10) == "1"
         self.checked = int(m.group(11))
+        # The whole window, border included: (left, top, right, bottom) in screen coordinates.
+        self.frame = tuple(int(m.group(i)) for i in range(12, 16))
 
     def centre(self):
         return (self.left + self.right) // 2, (self.top_y + self.bottom) // 2
@@ -58,12 +60,23 @@ class UiSession:
         self.proc = subprocess.Popen([RUN_SH, self.state, "--timeout", str(timeout), os.path.basename(program)],
                                      cwd=work, env=env, start_new_session=True)
         self.inspector = os.path.join(self.build, "target", "velt_inspector.exe")
+        self.serving = None
 
     def windows(self):
-        """The window tree now: top-level runtime windows, each followed by its children."""
-        out = subprocess.run(["wine", self.inspector], env=self.env, capture_output=True, text=True,
-                             timeout=60).stdout
-        return [Win(m) for m in (LINE.match(l) for l in out.splitlines()) if m]
+        """The window tree now: top-level runtime windows, each followed by its children. One
+        inspector keeps running for the session and answers each request (a Wine start each time
+        would cost seconds)."""
+        if self.serving is None or self.serving.poll() is not None:
+            self.serving = subprocess.Popen(["wine", self.inspector, "--serve"], env=self.env, stdin=subprocess.PIPE,
+                                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1)
+        self.serving.stdin.write("tree\n")
+        self.serving.stdin.flush()
+        lines = []
+        for line in self.serving.stdout:
+            if line.strip() == "end":
+                break
+            lines.append(line)
+        return [Win(m) for m in (LINE.match(l) for l in lines) if m]
 
     def clipboard(self):
         """The clipboard's text as a second program reads it, or None."""
@@ -149,7 +162,7 @@ class UiSession:
         time.sleep(0.3)
 
     def type(self, text):
-        subprocess.run(["xdotool", "type", "--delay", "50", text], env=self.env, check=True)
+        subprocess.run(["xdotool", "type", "--delay", "50", "--", text], env=self.env, check=True)
         time.sleep(0.3)
 
     def screenshot(self, name="shot.png"):
@@ -175,10 +188,16 @@ class UiSession:
         return self.proc.wait(timeout=timeout)
 
     def kill(self):
-        """Ends the program and everything run.sh started for it."""
+        """Ends the program and everything run.sh started for it, and the inspector."""
         if self.proc.poll() is None:
             os.killpg(self.proc.pid, signal.SIGKILL)
             self.proc.wait()
+        if self.serving is not None and self.serving.poll() is None:
+            self.serving.stdin.close()
+            try:
+                self.serving.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.serving.kill()
 
 
 class Image:
