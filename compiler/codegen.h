@@ -204,6 +204,7 @@ private:
   Type logical(const Expr& e);
   Type unary(const Expr& e);
   Type newObject(const Expr& e);
+  Type newWindow(ClassInfo& window, const Expr& e);
   /* Runs the constructor that New c(args) runs on the object in slot; implicit: the call a
   ** constructor without Super.Constructor makes to its super class's. False after an error. */
   bool construct(ClassInfo* c, int32_t slot, const std::vector<ExprPtr>& args, Pos pos, bool implicit);

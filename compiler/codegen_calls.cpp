@@ -376,12 +376,28 @@ Type CodeGen::newObject(const Expr& e) {
     diags_.error(e.type.pos, "'" + e.type.name + "' cannot be created with New");
     return {};
   }
+  if (c->windowTemplate) return newWindow(*c, e);
   e_.pushImm(uint32_t(program_.classIndex(c)));
   callRoutine("RuntimeNewObject", 4);
   int32_t slot = ownObject();
   if (!construct(c, slot, e.args, e.pos, false)) return {};
   e_.mov(EAX, at(EBP, slot));
   return t;
+}
+
+/* New of a window class opens another window from its description, as the implicit instance
+** opens; no variable is patched when it closes. The window keeps itself while open, so the new
+** reference is the program's own. */
+Type CodeGen::newWindow(ClassInfo& window, const Expr& e) {
+  if (!e.args.empty()) {
+    diags_.error(e.pos, "New " + window.name + " takes no arguments: a window is made from its description");
+    return {};
+  }
+  e_.pushImm(0);
+  pushData(window.windowTemplate);
+  callRoutine("RuntimeCreateWindow", 8);
+  holdReference(Type{Base::Object, &window});
+  return Type{Base::Object, &window};
 }
 
 /* The constructors of c are those of the nearest class of its chain that declares any; New

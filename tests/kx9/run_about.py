@@ -114,6 +114,14 @@ def steps(s, work):
     s.key("x")
     s.wait_gone("About")
     s.wait_window("KX9 About test")
+    # every press opens another box
+    s.click(*button[0].centre())
+    s.wait_window("About")
+    s.click(*button[0].centre())
+    end = time.time() + 20
+    while time.time() < end and sum(w.top and w.text == "About" for w in s.windows()) < 2:
+        time.sleep(0.5)
+    check(sum(w.top and w.text == "About" for w in s.windows()) == 2, "two presses did not open two boxes")
     check(s.trace() == [], "trace %r" % s.trace())
     messages = os.path.join(work, "messages.log")
     shown = open(messages).read() if os.path.exists(messages) else ""
