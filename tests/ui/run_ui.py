@@ -540,9 +540,12 @@ def appearance(s):
     clicks(335, 23, ["disclosed False"], "disclosure triangle again")
     clicks(236, 96, ["well down 236,96", "well up 236,96"], "image well")
 
-    first = [s.screenshot("busy1.png").pixel(ox + x, oy + y) for x in range(300, 316) for y in range(80, 96)]
+    square = [(ox + x, oy + y) for x in range(300, 316) for y in range(80, 96)]
+    shot = s.screenshot("busy1.png")
+    first = [shot.pixel(x, y) for x, y in square]
     time.sleep(0.5)
-    second = [s.screenshot("busy2.png").pixel(ox + x, oy + y) for x in range(300, 316) for y in range(80, 96)]
+    shot = s.screenshot("busy2.png")
+    second = [shot.pixel(x, y) for x, y in square]
     check(first != second and black in first, "the chasing arrows do not turn")
 
     clicks(60, 142, ["toggle True", "performed"], "bevel button")
