@@ -165,6 +165,13 @@ typedef struct {
   int32_t methodCount;
 } VELTinterfaceDefinition;
 
+/* What lockPictureDescription fills for a picture: type 0, no data, its width and height. */
+typedef struct {
+  int32_t nType;
+  void* data;
+  int32_t width, height;
+} drawableDescription;
+
 } // extern "C"
 
 /* Record sizes in 32-bit words, as every plug-in lays them out. */
@@ -175,4 +182,5 @@ static_assert(sizeof(VELTevent) == 8 && sizeof(VELTeventInstance) == 8 && sizeof
 static_assert(sizeof(VELTcontrolBehaviour) == 64, "behaviour record");
 static_assert(sizeof(VELTcontrol) == 84 && sizeof(VELTcontrol10) == 56, "control records");
 static_assert(sizeof(VELTclassDefinition) == 72 && sizeof(VELTinterfaceDefinition) == 16, "class records");
+static_assert(sizeof(drawableDescription) == 16, "picture description");
 #endif

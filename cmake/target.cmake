@@ -38,6 +38,7 @@ add_library(velt_runtime STATIC
   ui/runtime_view.cpp
   ui/menus.cpp
   ui/pictures.cpp
+  ui/plugin_pictures.cpp
   ui/drop_target.cpp
   ui/runtime_drops.cpp
   platform/host_file_win32.cpp
@@ -143,7 +144,10 @@ velt_plugin_library(velt_noentry tests/plugin/refused_plugins.cpp)
 target_compile_definitions(velt_noentry PRIVATE VELT_NO_ENTRY)
 # The appearance library the drum-kit editor carries.
 velt_plugin_library(veltbap1 plugins/appearance/appearance.cpp plugins/appearance/services.cpp
-                    plugins/appearance/little_arrows.cpp plugins/appearance/separator.cpp)
+                    plugins/appearance/bevel_button.cpp plugins/appearance/bevel_button_rows.cpp
+                    plugins/appearance/chasing_arrows.cpp plugins/appearance/little_arrows.cpp
+                    plugins/appearance/placard.cpp plugins/appearance/separator.cpp plugins/appearance/popup_arrow.cpp
+                    plugins/appearance/disclosure_triangle.cpp plugins/appearance/image_well.cpp)
 target_link_libraries(veltbap1 gdi32)
 
 # Tests that run under Wine; GoogleTest built from the Debian source package.

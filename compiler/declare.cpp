@@ -468,7 +468,7 @@ private:
 
   void findMain() {
     for (auto& cls : program_.classes)
-      if (cls->kind == ClassKind::Module)
+      if (cls->kind == ClassKind::Module && cls->unit)  // the program's own modules
         for (auto& m : cls->methods)
           if (sameName(m->name, "Main") && !m->external) {
             if (program_.main) diags_.error(m->decl->pos, "there is more than one Sub Main");

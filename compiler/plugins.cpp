@@ -1,11 +1,14 @@
 /* plugins.cpp: plug-in libraries of a project and their descriptions (see plugins.h). A
 ** description lists, one per line: "control Name Size" or "class Name Size" (instance bytes,
 ** header included; a control inherits from RectControl), then that class's members:
-** "property Name Type Param [readonly|writeonly]", "method Declaration", "assignable Declaration"
-** and "event Declaration", declarations written as in the language ("Add(n As Integer) As
-** Integer"); "#" starts a comment line. A declaration that does not parse, or names a type nobody
-** defines, is left out, as the runtime leaves it out when the library registers it. Members are reached at run time through "!" references
-** naming the class and the member, resolved against what the library registered. */
+** "property Name Type Param [readonly|writeonly]", "method Declaration", "assignable Declaration",
+** "event Declaration" and "implements Interface, ..."; and, anywhere, "function Declaration" for a
+** global method of the library, called like a module's method. Declarations are written as in the
+** language ("Add(n As Integer) As Integer"); "#" starts a comment line. A declaration that does not
+** parse, or names a type nobody defines, is left out, as the runtime leaves it out when the
+** library registers it. Members are reached at run time through "!" references naming the class
+** and the member (global methods: their declaration), resolved against what the library
+** registered. */
 #include "compiler/plugins.h"
 
 #include <filesystem>
@@ -80,6 +83,20 @@ bool parseDeclaration(std::string_view text, const Program& program, MethodInfo&
   return true;
 }
 
+/* The module that holds the global methods of every library, made on first use. */
+ClassInfo& pluginGlobals(Program& program) {
+  static const std::string kName = "(plug-in methods)";
+  if (ClassInfo* c = program.find(kName)) return *c;
+  auto cls = std::make_unique<ClassInfo>();
+  cls->name = kName;
+  cls->kind = ClassKind::Module;
+  cls->creatable = false;
+  ClassInfo& globals = *cls;
+  program.byName[foldName(kName)] = &globals;
+  program.classes.push_back(std::move(cls));
+  return globals;
+}
+
 } // namespace
 
 bool readPluginDescription(std::string_view text, Program& program, std::string& why) {
@@ -96,6 +113,17 @@ bool readPluginDescription(std::string_view text, Program& program, std::string&
     std::string_view rest = trim(raw);
     if (rest.empty() || rest.front() == '#') continue;
     std::string_view kind = word(rest);
+    if (kind == "function") {  // a global method, found at run time by its declaration text
+      auto m = std::make_unique<MethodInfo>();
+      std::string reason;
+      if (!parseDeclaration(rest, program, *m, reason)) continue;  // the runtime skips it too
+      ClassInfo& globals = pluginGlobals(program);
+      m->owner = &globals;
+      m->shared = true;
+      m->routine = "!M" + std::string(rest);
+      globals.methods.push_back(std::move(m));
+      continue;
+    }
     if (kind == "control" || kind == "class") {
       std::string name(word(rest));
       int32_t size = std::atoi(std::string(word(rest)).c_str());
@@ -133,6 +161,16 @@ bool readPluginDescription(std::string_view text, Program& program, std::string&
       m->routine = "!M" + current->name + "!" + std::string(rest);
       if (kind == "assignable") m->writer = "!W" + current->name + "!" + std::string(rest);
       current->methods.push_back(std::move(m));
+    } else if (kind == "implements") {
+      std::string_view names = rest;
+      while (!trim(names).empty()) {
+        size_t comma = names.find(',');
+        std::string name(trim(names.substr(0, comma)));
+        names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
+        ClassInfo* iface = program.find(name);
+        if (!iface || iface->kind != ClassKind::Interface) return fail("'" + name + "' is no interface");
+        current->interfaces.push_back(iface);
+      }
     } else if (kind == "event") {
       MethodInfo m;
       std::string reason;

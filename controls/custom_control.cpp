@@ -1,15 +1,20 @@
 /* custom_control.cpp: plug-in controls on screen. Each gets a RuntimeCustomControlPane, a
-** self-drawn "VT_Pane" that forwards drawing, mouse, focus and key calls to the operations the
-** plug-in registered, with the control as their first argument and a temporary Graphics object for
-** drawing. A call that may run the application's handlers is watched: when the handler closes the
-** window, the pane is gone afterwards and nothing more touches it. Also the window services that
-** plug-ins reach through the resolver (bounds, visibility, graphics, invalidation, handles). */
+** self-drawn "VT_Pane" that forwards drawing, mouse, focus, key and idle calls to the operations
+** the plug-in registered, with the control as their first argument and a temporary Graphics object
+** for drawing. A call that may run the application's handlers is watched: when the handler closes
+** the window, the pane is gone afterwards and nothing more touches it. Also the window services
+** that plug-ins reach through the resolver (bounds, visibility, graphics, invalidation, handles,
+** the colour behind a control). */
 #include <windows.h>
 
+#include <memory>
+
 #include "controls/runtime_control.h"
+#include "loader/tasks.h"
 #include "objects/accessors.h"
 #include "objects/plugins/plugin_registry.h"
 #include "ui/runtime_graphics.h"
+#include "ui/window.h"
 
 namespace velt::controls {
 
@@ -22,11 +27,25 @@ using ui::SubPaneWatcher;
 
 LoadedControl* loadedControlOf(ObjectBase* o) { return *fieldAt<LoadedControl*>(o, kCustomControlDataOffset - 4); }
 
+/* Calls the plug-in's idle operation every 10 units (160 milliseconds) while the pane exists. */
+class pluginBackgroundTask : public BackgroundTask {
+public:
+  pluginBackgroundTask(ObjectBase* owner, void (*idle)(void*)) : BackgroundTask(10), mOwner(owner), mIdle(idle) {}
+  void Run() override { mIdle(mOwner); }
+
+private:
+  ObjectBase* mOwner;
+  void (*mIdle)(void*);
+};
+
 class RuntimeCustomControlPane : public SubPane {
 public:
   RuntimeCustomControlPane(ObjectBase* owner, LoadedControl* control, ContainerPane* parent, int32_t tabPanelIndex,
                            const Rect& r)
-      : SubPane(parent, tabPanelIndex, r, nullptr, "VT_Pane", 0, 0), mOwner(owner), mControl(control) {}
+      : SubPane(parent, tabPanelIndex, r, nullptr, "VT_Pane", 0, 0), mOwner(owner), mControl(control) {
+    if (ops().backgroundIdleFunction)
+      backgroundIdleTask = std::make_unique<pluginBackgroundTask>(owner, ops().backgroundIdleFunction);
+  }
 
   void Redraw(Graphics* g) override { draw(g, ops().redrawFunction); }
 
@@ -60,6 +79,7 @@ public:
   }
 
   void Close() override {
+    backgroundIdleTask.reset();
     if (ops().closeFunction) ops().closeFunction(mOwner);
     SubPane::Close();
   }
@@ -81,6 +101,7 @@ private:
 
   ObjectBase* mOwner;  // the control object, which owns this pane
   LoadedControl* mControl;
+  std::unique_ptr<pluginBackgroundTask> backgroundIdleTask;  // null without an idle operation
 };
 
 RuntimeControl* ctl(ObjectBase* o) { return static_cast<RuntimeControl*>(o); }
@@ -153,6 +174,28 @@ HWND VELT_CDECL GetControlHWND(ObjectBase* o) {
 }
 
 ObjectBase* VELT_CDECL getControlWindow(ObjectBase* o) { return o ? ctl(o)->m_view : nullptr; }
+
+/* The colour behind the control, as a native colour: white without pane; else the colour of the
+** last effectively visible child of the window, before the pane in child order (any child when the
+** pane is nested deeper), that encloses it and reports one; else the window's; else button face. */
+void VELT_CDECL VELTSetSpecialBackground(ObjectBase* o, COLORREF* out) {
+  if (!out) return;
+  SubPane* pane = o ? ctl(o)->paneInstance : nullptr;
+  velt::ui::Window* window = pane ? velt::ui::GetSubPaneWindow(pane) : nullptr;
+  if (!window) {
+    *out = pane ? GetSysColor(COLOR_BTNFACE) : RGB(255, 255, 255);
+    return;
+  }
+  bool found = false;
+  COLORREF colour = 0;
+  for (SubPane* s = window->GetFirstChild(); s && s != pane; s = s->NextChild()) {
+    COLORREF c;
+    if (s->effectivelyVisible() && velt::ui::InRect(pane->m_rBounds, s->m_rBounds) && s->HasSpecialBackground(c))
+      colour = c, found = true;
+  }
+  if (!found && !window->HasSpecialBackground(colour)) colour = GetSysColor(COLOR_BTNFACE);
+  *out = colour;
+}
 
 int32_t VELT_CDECL VELTGetWin32Charset() {
   LOGFONTA font{};

@@ -26,6 +26,10 @@ const Entry kEntries[] = {
 #define VELT_PLUGIN_METHOD(owner, function, setterFunction, declaration) \
   {'M', #owner, declaration, nullptr, #function, #setterFunction, 0, 0},
 #define VELT_PLUGIN_EVENT(owner, declaration) {'E', #owner, declaration, nullptr, nullptr, nullptr, 0, 0},
+#define VELT_PLUGIN_GLOBAL(function, setterFunction, declaration) \
+  {'G', "", declaration, nullptr, #function, #setterFunction, 0, 0},
+#define VELT_PLUGIN_INTERFACES(owner, names) {'I', #owner, names, nullptr, nullptr, nullptr, 0, 0},
+#define VELT_PLUGIN_BINDING(owner, interface, description, part) {'B', #owner, interface, nullptr, nullptr, nullptr, 0, 0},
 #include VELT_PLUGIN_MEMBERS
 };
 
@@ -53,8 +57,16 @@ int main() {
       case 'M':
         std::printf("%s %s\n", std::strcmp(e.setter, "0") == 0 ? "method" : "assignable", e.name);
         break;
+      case 'G':
+        std::printf("function %s\n", e.name);
+        break;
       case 'E':
         std::printf("event %s\n", e.name);
+        break;
+      case 'I':
+        std::printf("implements %s\n", e.name);
+        break;
+      case 'B':  // design-time bindings: nothing the compiler needs
         break;
     }
   }

@@ -149,6 +149,12 @@ void Drawable::adopt(HBITMAP bitmap, void* bits, int32_t width, int32_t height, 
   mRowBytes = uint32_t(pictureRowBytes(std::max(width, 1), depth));
 }
 
+void Drawable::purge() {
+  for (HBITMAP* b : {&mMask, &mCopy})
+    if (*b) DeleteObject(*b), *b = nullptr;
+  mMaskGeneration = -1;
+}
+
 void Drawable::setPageProvider(PageProvider* provider) {
   delete mPageProvider;
   mPageProvider = provider;

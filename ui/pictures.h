@@ -48,6 +48,8 @@ public:
   uint32_t rowBytes() const { return mRowBytes; }
   /* Pixels were written through the surface: the transparency mask is rebuilt before next use. */
   virtual void surfaceWritten() {}
+  /* Drops the cached transparency mask and its copy; the next transparent drawing rebuilds them. */
+  void purge();
 
 protected:
   /* Takes over a DIB section of the given depth (its bits at bits, rows top-down). */

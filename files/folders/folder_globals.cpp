@@ -1,5 +1,6 @@
 /* folder_globals.cpp: the global routines that make folder items: by a path relative to the
-** program's folder, for the volumes, for the system's special folders and for a new temporary file. */
+** program's folder, by a full path (for plug-ins), for the volumes, for the system's special
+** folders and for a new temporary file. */
 #include <bit>
 #include <string>
 
@@ -38,6 +39,12 @@ ObjectBase* VELT_CDECL RuntimeGetFolderItem(stringStorage* path) {
 }
 
 ObjectBase* VELT_CDECL RuntimeGetTrueFolderItem(stringStorage* path) { return RuntimeGetFolderItem(path); }
+
+/* For plug-ins: a new folder item for a full path given as zero-terminated text, nil for none. */
+ObjectBase* VELT_CDECL FolderItemFromPath(const char* path) {
+  if (!path) return nullptr;
+  return velt::withoutExceptions([&]() -> ObjectBase* { return newFolderItem(path); });
+}
 
 int32_t VELT_CDECL getVolumeCount() { return std::popcount(velt::hostVolumeMask()); }
 

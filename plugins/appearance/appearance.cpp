@@ -1,9 +1,8 @@
 /* appearance.cpp: the appearance library's entry: it keeps the resolver, then registers its
 ** controls from the member list (appearance.def), version 4. */
 #include "abi/plugin_interface.h"
+#include "plugins/appearance/controls.h"
 #include "plugins/appearance/services.h"
-
-extern VELTcontrolBehaviour gLittleArrowsBehaviour, gSeparatorBehaviour;
 
 #define VELT_PLUGIN_MEMBERS "plugins/appearance/appearance.def"
 #include "plugins/plugin_tables.h"

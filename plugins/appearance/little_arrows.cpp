@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 
+#include "plugins/appearance/controls.h"
 #include "plugins/appearance/services.h"
 
 namespace {
@@ -20,8 +21,7 @@ struct Data {
   int32_t pressTime;  // in 16-millisecond units
 };
 
-constexpr int32_t kDataOffset = 92;
-Data* dataOf(void* control) { return reinterpret_cast<Data*>(static_cast<char*>(control) + kDataOffset); }
+Data* dataOf(void* control) { return &field<Data>(control, 0); }
 
 int32_t now16() { return int32_t(GetTickCount() >> 4); }
 
@@ -55,22 +55,17 @@ void drawArrows(HDC dc, void* control, int32_t pressed) {
   }
 }
 
-/* Draws with graphics, or with the control's own graphics (released afterwards). */
-void drawWith(void* control, void* graphics, int32_t pressed) {
-  void* own = graphics ? nullptr : controlGraphics(control);
-  void* g = graphics ? graphics : own;
-  if (!g) return;
-  if (HDC dc = graphicsDC(g)) drawArrows(dc, control, pressed);
-  releaseObject(own);
+void drawPressed(void* control, void* graphics, int32_t pressed) {
+  drawWith(control, graphics, [&](HDC dc) { drawArrows(dc, control, pressed); });
 }
 
 void redraw(void* control, void* graphics) {
   Data* data = dataOf(control);
-  drawWith(control, graphics, data->pressed);
+  drawPressed(control, graphics, data->pressed);
   data->drawn = data->pressed;
 }
 
-void drawOffscreen(void* control, void* graphics) { drawWith(control, graphics, dataOf(control)->pressed); }
+void drawOffscreen(void* control, void* graphics) { drawPressed(control, graphics, dataOf(control)->pressed); }
 
 void raisePart(void* control, int32_t part) { raiseEvent(control, "LittleArrows", part == kUp ? 0 : 1); }
 
@@ -78,17 +73,19 @@ bool click(void* control, int32_t x, int32_t y, int32_t) {
   if (!controlEnabled(control)) return false;
   RECT b = controlBounds(control);
   if (x >= b.left + 13 || y >= b.top + 23) return false;
+  Held held(control);  // the handler may close the window
   Data* data = dataOf(control);
   data->pressTime = now16();
   int32_t part = y < b.top + 12 ? kUp : kDown;
   raisePart(control, part);
   data->pressed = part;
-  drawWith(control, nullptr, part);
+  drawPressed(control, nullptr, part);
   data->drawn = part;
   return true;
 }
 
 void mouseDrag(void* control, int32_t x, int32_t y) {
+  Held held(control);  // the handler may close the window
   Data* data = dataOf(control);
   if (data->pressed == kNone) return;
   RECT b = controlBounds(control);
@@ -96,19 +93,19 @@ void mouseDrag(void* control, int32_t x, int32_t y) {
   bool inHalf = data->pressed == kUp ? y < b.top + 12 : y >= b.top + 12;
   if (inside && inHalf) {
     if (data->drawn != data->pressed) {
-      drawWith(control, nullptr, data->pressed);
+      drawPressed(control, nullptr, data->pressed);
       data->drawn = data->pressed;
     }
     if (now16() - data->pressTime > 15) raisePart(control, data->pressed);
   } else if (data->drawn != kNone) {
-    drawWith(control, nullptr, kNone);
+    drawPressed(control, nullptr, kNone);
     data->drawn = kNone;
   }
 }
 
 void mouseUp(void* control, int32_t, int32_t) {
   dataOf(control)->pressed = kNone;
-  drawWith(control, nullptr, kNone);
+  drawPressed(control, nullptr, kNone);
 }
 
 void close(void*) {}

@@ -2,6 +2,7 @@
 ** line and a highlight line below it (or to its right when the control is higher than wide). */
 #include <windows.h>
 
+#include "plugins/appearance/controls.h"
 #include "plugins/appearance/services.h"
 
 namespace {

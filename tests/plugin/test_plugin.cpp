@@ -1,7 +1,8 @@
 /* test_plugin.cpp: a small plug-in library for the tests: the class Counter with a count and a
 ** label kept by the runtime's generic accessors, a read-only property of its own and methods that
-** take and return integers and strings, one of them by reference. A method whose declaration names
-** an unknown type is listed too: the runtime must skip it. */
+** take and return integers and strings, one of them by reference; and global methods, two of them
+** reaching the runtime's folder-item and picture services. A method
+** whose declaration names an unknown type is listed too: the runtime must skip it. */
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -46,6 +47,30 @@ void counterSwap(void* object, int32_t* into) {
 }
 
 void counterIgnored(void*, int32_t) {}
+
+int32_t twiceOf(int32_t n) { return 2 * n; }
+
+void* joined(void* a, void* b) {
+  auto text = routine<const char* (*)(void*)>("StringGetCString");
+  char buffer[200];
+  int n = std::snprintf(buffer, sizeof buffer, "%s+%s", text(a), text(b));
+  return routine<void* (*)(const char*, int32_t)>("VELTBuildString")(buffer, n);
+}
+
+void* folderFor(void* path) {
+  const char* text = routine<const char* (*)(void*)>("StringGetCString")(path);
+  return routine<void* (*)(const char*)>("FolderItemFromPath")(text);
+}
+
+void* described(void* picture) {
+  drawableDescription d;
+  routine<void (*)(void*, drawableDescription*)>("lockPictureDescription")(picture, &d);
+  routine<void (*)(void*)>("VELTPictureClearCache")(picture);
+  char buffer[100];
+  int n = std::snprintf(buffer, sizeof buffer, "%dx%d type %d", int(d.width), int(d.height), int(d.nType));
+  routine<void (*)(void*, drawableDescription*)>("unlockPictureDescription")(picture, &d);
+  return routine<void* (*)(const char*, int32_t)>("VELTBuildString")(buffer, n);
+}
 
 } // extern "C"
 

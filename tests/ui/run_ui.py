@@ -548,6 +548,169 @@ def drops(s):
     drops = [l for l in s.trace() if l.startswith("drop")]
     check(drops == ["drop 2 kick.wav snare.AIFF text "], "DropObject was raised for %r" % drops)
 
+def appearance(s):
+    """The appearance library's controls as a person uses them: LittleArrows raise Up or Down once
+    per press and repeat only on moves after 240 milliseconds, not while dragged off their half;
+    each control draws at the places its drawing gives (separator lines at the middle rows or
+    columns, triangles, the picture centred in its well, bevel rings only while enabled); presses on
+    placard, arrow, triangle, well and bevel buttons raise their events, a menu choice sets
+    MenuValue; a window closed from inside an Up handler goes cleanly; 10,000 redraws leave no GDI
+    object behind."""
+    win = s.wait_window("Velt appearance")
+    ox, oy = win.left, win.top_y
+    end = time.time() + 30
+    while not any(l.startswith("colours ") for l in s.trace()):
+        check(time.time() < end, "no colours line: %r" % s.trace())
+        time.sleep(0.2)
+    native = lambda h: (int(h, 16) & 0xFF, (int(h, 16) >> 8) & 0xFF, int(h, 16) >> 16)
+    face, shadow, light = (native(h) for h in next(l for l in s.trace() if l.startswith("colours ")).split()[1:])
+    check(s.trace()[:3] == ["image 10", "rows One||Two|Three|", "caption Toggle font System 12 align 3"],
+          "start-up: %r" % s.trace())
+    black, grey, white, red = (0, 0, 0), (0xC0, 0xC0, 0xC0), (255, 255, 255), (255, 0, 0)
+
+    def expect(shot, regions):
+        for what, (l, t, r, b), colour in regions:
+            share = shot.share(ox + l, oy + t, ox + r, oy + b, colour, tolerance=8)
+            check(share > 0.95, "%s: %.2f of (%d,%d)-(%d,%d) has colour %r" % (what, share, l, t, r, b, colour))
+
+    shot = s.screenshot("appearance.png")
+    expect(shot, [
+        ("separator shadow row top+2", (20, 72, 196, 73), shadow), ("separator highlight row top+3", (20, 73, 196, 74), light),
+        ("above the separator", (20, 70, 196, 72), face),
+        ("upright shadow column left+3", (203, 20, 204, 110), shadow),
+        ("upright highlight column left+4", (204, 20, 205, 110), light),
+        ("left of the upright", (200, 20, 203, 110), face),
+        ("up arrow's light edge", (21, 2 + 20, 22, 29), light), ("up arrow's triangle", (26, 25, 27, 27), black),
+        ("down arrow's triangle", (26, 35, 27, 37), black), ("arrows frame", (20, 20, 33, 21), black),
+        ("disabled triangle", (56, 25, 57, 27), grey), ("beside the larger arrows", (64, 20, 80, 60), face),
+        ("below the larger arrows", (50, 44, 80, 60), face),
+        ("popup arrow facing down", (303, 21, 306, 22), black), ("below the popup arrow", (300, 26, 320, 40), face),
+        ("closed triangle pointing right", (333, 24, 335, 27), light),
+        ("left-facing closed triangle", (355, 24, 357, 27), light), ("left of it", (351, 21, 353, 23), face),
+        ("picture centred in the well", (231, 91, 241, 101), red), ("well around the picture", (223, 83, 230, 90), white),
+        ("well's dark red edge", (220, 84, 221, 108), (0x99, 0, 0)), ("well's frame", (221, 84, 222, 108), black),
+        ("bevel frame", (20, 135, 21, 150), black), ("three rings", (21, 135, 24, 150), light),
+        ("inside the rings", (24, 134, 30, 136), face),
+        ("disabled bevel has no rings", (221, 135, 224, 150), face),
+        ("menu mark", (188 + 3, 146 + 1, 188 + 6, 146 + 2), black),
+    ])
+    caption = [shot.pixel(x, y) for x in range(ox + 240, ox + 280) for y in range(oy + 133, oy + 151)]
+    near = lambda p, c: all(abs(a - b) <= 8 for a, b in zip(p, c))
+    check(any(near(p, shadow) for p in caption) and any(near(p, light) for p in caption),
+          "the disabled caption is not engraved in shadow and highlight")
+
+    def clicks(x, y, lines, what):
+        before = len(s.trace())
+        seen = s.trace().count(lines[-1]) if lines else 0
+        s.click(ox + x, oy + y)
+        if lines:
+            s.wait_trace(lines[-1], count=seen + 1)
+        else:
+            time.sleep(0.5)
+        check(s.trace()[before:] == lines, "%s: %r" % (what, s.trace()[before:]))
+
+    clicks(26, 24, ["up"], "a click on the up arrow")
+    clicks(26, 37, ["down"], "a click on the down arrow")
+    clicks(56, 24, [], "a click on disabled arrows")
+    clicks(56, 37, [], "a click on disabled arrows")
+
+    before = len(s.trace())
+    seen = s.trace().count("up")
+    s.press(ox + 26, oy + 24)
+    s.wait_trace("up", count=seen + 1)
+    held = s.screenshot("held.png")
+    expect(held, [("pressed up arrow's dark edge", (21, 23, 22, 29), shadow), ("pressed triangle", (27, 26, 28, 28), black)])
+    time.sleep(0.5)
+    check(s.trace()[before:] == ["up"], "held without moving: %r" % s.trace()[before:])
+    s.move(ox + 27, oy + 24)
+    s.move(ox + 26, oy + 25)
+    check(s.trace()[before:] == ["up"] * 3, "moves within the held up arrow: %r" % s.trace()[before:])
+    s.move(ox + 26, oy + 37)
+    off = s.screenshot("off.png")
+    expect(off, [("dragged off: up arrow unpressed", (21, 23, 22, 29), light),
+                 ("dragged off: down arrow unpressed", (21, 34, 22, 40), light)])
+    check(s.trace()[before:] == ["up"] * 3, "moved onto the down arrow: %r" % s.trace()[before:])
+    s.move(ox + 26, oy + 24)
+    check(s.trace()[before:] == ["up"] * 4, "back on the up arrow: %r" % s.trace()[before:])
+    s.release()
+    time.sleep(0.3)
+    check(s.trace()[before:] == ["up"] * 4, "after the release: %r" % s.trace()[before:])
+    expect(s.screenshot("released.png"), [("released: up arrow unpressed", (21, 23, 22, 29), light)])
+
+    before = len(s.trace())
+    s.drag(ox + 230, oy + 30, ox + 260, oy + 40)
+    s.wait_trace("placard up 260,40")
+    seen = s.trace()[before:]
+    check(seen[0] == "placard down 230,30" and seen[-1] == "placard up 260,40" and "placard drag" in seen
+          and set(seen[1:-1]) == {"placard drag"}, "placard: %r" % seen)
+    clicks(304, 22, ["arrow down 304,22"], "popup arrow")
+    clicks(335, 25, ["disclosed True"], "disclosure triangle")
+    time.sleep(0.3)
+    expect(s.screenshot("open.png"), [("open triangle points down", (333, 23, 338, 25), light),
+                                      ("where the closed one was", (332, 27, 334, 30), face)])
+    clicks(335, 23, ["disclosed False"], "disclosure triangle again")
+    clicks(236, 96, ["well down 236,96", "well up 236,96"], "image well")
+
+    square = [(ox + x, oy + y) for x in range(300, 316) for y in range(80, 96)]
+    shot = s.screenshot("busy1.png")
+    first = [shot.pixel(x, y) for x, y in square]
+    time.sleep(0.5)
+    shot = s.screenshot("busy2.png")
+    second = [shot.pixel(x, y) for x, y in square]
+    check(first != second and black in first, "the chasing arrows do not turn")
+
+    clicks(60, 142, ["toggle True", "performed"], "bevel button")
+    clicks(60, 142, ["toggle False", "performed"], "bevel button again")
+    before = len(s.trace())
+    s.press(ox + 60, oy + 142)
+    expect(s.screenshot("bevel.png"), [("pressed bevel's dark ring", (21, 135, 22, 150), shadow)])
+    s.move(ox + 60, oy + 180)
+    expect(s.screenshot("bevel_off.png"), [("dragged off the bevel button", (21, 135, 22, 150), light)])
+    s.release()
+    time.sleep(0.3)
+    check(s.trace()[before:] == [], "a press released outside raised %r" % s.trace()[before:])
+    clicks(260, 142, [], "disabled bevel button")
+
+    s.focus("Velt appearance")
+    before = len(s.trace())
+    s.click(ox + 160, oy + 142)
+    time.sleep(1)
+    s.key("Down", "Down", "Return")
+    s.wait_trace("menu 2")
+    s.click(ox + 160, oy + 142)
+    time.sleep(1)
+    s.key("Escape")
+    time.sleep(0.5)
+    check(s.trace()[before:] == ["menu 2"], "menu: %r" % s.trace()[before:])
+
+    s.focus("Velt appearance")
+    s.key("w")
+    closer = s.wait_window("Velt closer")
+    before = len(s.trace())
+    s.click(closer.left + 16, closer.top_y + 14)
+    s.wait_trace("closer handler ends")
+    s.wait_gone("Velt closer")
+    check(s.trace()[before:] == ["closer up", "closer closed", "closer handler ends"], "closer: %r" % s.trace()[before:])
+    clicks(26, 24, ["up"], "arrows after the other window closed")
+
+    s.focus("Velt appearance")
+    s.key("g")
+    end = time.time() + 600
+    while not any(l.startswith("redrawn: ") for l in s.trace()):
+        check(time.time() < end, "the redraws did not end")
+        time.sleep(1)
+    words = next(l for l in s.trace() if l.startswith("redrawn: ")).split()
+    objects, slots = int(words[2]), int(words[4])
+    # A leak of one object per redraw would use up thousands of slots.
+    check(objects == 0 and slots < 100, "after 10,000 redraws: %d more GDI objects, %d more slots" % (objects, slots))
+    s.focus("Velt appearance")
+    s.key("q")
+    check(s.finish() == 0, "the program did not end cleanly")
+
+
+# Programs whose steps take longer than the usual two minutes under Wine.
+LIMITS = {"appearance": 900}
+
 
 def movie_controller(s):
     """The standard controller's bar (a play triangle on the button face, then the time line) shows
@@ -588,7 +751,7 @@ def main():
         if built.returncode != 0:
             print("veltc build failed:\n" + built.stdout + built.stderr)
             return 1
-        session = UiSession(program, work)
+        session = UiSession(program, work, timeout=LIMITS.get(name, 120))
         try:
             globals()[name](session)
         except AssertionError as e:

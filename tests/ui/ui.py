@@ -135,6 +135,16 @@ class UiSession:
         subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], env=self.env, check=True)
         time.sleep(0.3)
 
+    def press(self, x, y):
+        """Moves the mouse to screen coordinates and holds the left button down there."""
+        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "mousedown", "1"], env=self.env, check=True)
+        time.sleep(0.3)
+
+    def release(self):
+        """Lets the left button go where the mouse is."""
+        subprocess.run(["xdotool", "mouseup", "1"], env=self.env, check=True)
+        time.sleep(0.3)
+
     def drag(self, x1, y1, x2, y2):
         """The left button pressed at (x1, y1), moved to (x2, y2) in two steps and released there."""
         xdo = lambda *args: subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, check=True)
