@@ -13,7 +13,7 @@
 #include "library/string_functions.h"
 #include "library/string_routines.h"
 #include "objects/exceptions.h"
-#include "files/drag_item.h"
+#include "files/dragdrop/drag_item.h"
 #include "objects/handler_call.h"
 #include "ui/pictures.h"
 
