@@ -33,4 +33,4 @@ if [ -n "${DISPLAY:-}" ]; then
     export WINEPREFIX=$state/prefix
     exec wine KX9.exe
 fi
-exec "$root/tests/wine/session.sh" "$state" "$0" --screenshot
+exec "$root/tests/wine/session.sh" "$state" "$root/tools/run_kx9.sh" --screenshot
