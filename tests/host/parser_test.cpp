@@ -244,7 +244,7 @@ const std::vector<Case> kErrors = {
      "    Sub Action()\n    End Sub\n  End Control\nEnd Window\nMenu Bar\n  MenuItem File \"File\"\nEnd Menu\n"
      "FileType Text\nEnd FileType\nPicture Logo\nEnd Picture\nSettings\n  Key = 1\nEnd Settings\n",
      "t.velt:1:1: error: expected Module, Class or Interface\nt.velt:5:1: error: 'End Sub' without 'Sub'\n"
-     "t.velt:18:1: error: 'Picture Logo' needs File = \"name.bmp\"\n"
+     "t.velt:18:1: error: 'Picture Logo' needs File = \"name\"\n"
      "t.velt:21:3: error: 'Key' is not a setting: Caption, MultipleDocument, ThreeD, Language, "
      "UnhandledException or DefaultWindow\n"},
     {"Window W\n  Title = 5 + 1\n  Control PushButton OK(x)\n  End Control\n  Control PushButton B\nEnd Window\n"
