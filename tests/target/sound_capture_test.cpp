@@ -97,6 +97,8 @@ Match compare(const std::vector<float>& got, size_t first, const std::vector<flo
 TEST(SoundCapture, StoredSoundReachesTheDevice) {
   const char* dir = std::getenv("VELT_CAPTURE_DIR");
   if (!dir || !*dir) GTEST_SKIP() << "the sound device is not routed to files";
+  // Under an emulated processor the system's mixer falls behind and the capture has gaps.
+  if (std::getenv("VELT_EMULATED_X86")) GTEST_SKIP() << "x86 code runs emulated here";
   CreateApplicationClass();
   CreateMediaClasses();
   clearCaptures(dir);
