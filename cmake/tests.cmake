@@ -82,6 +82,8 @@ foreach(program IN LISTS ui_programs)
   # One program at a time takes input on the display: another one's windows would take the focus.
   set_tests_properties(ui.${name} PROPERTIES RESOURCE_LOCK display)
 endforeach()
+# Ten thousand redraws of every appearance control: about five minutes where x86 code is emulated.
+set_tests_properties(ui.appearance PROPERTIES TIMEOUT 900)
 # These open windows too (the ShowURL test's browser is a console program, whose window may take the focus).
 set_tests_properties(lang.window_cycles lang.thread_unhandled_window lang.control_scope lang.edit_field_files
                      lang.drag_leak wine.show_url PROPERTIES RESOURCE_LOCK display)
