@@ -11,8 +11,8 @@ namespace {
 
 using namespace appearance;
 
-constexpr const char* kOwner = "ImageWell";
-enum Event { kMouseDown, kMouseDrag, kMouseUp };
+constexpr char kOwner[] = "ImageWell";
+using Mouse = MouseEvents<kOwner>;
 constexpr int32_t kDescription = 0, kImage = 16;
 
 void draw(HDC dc, void* control) {
@@ -40,26 +40,11 @@ void redraw(void* control, void* graphics) {
 
 void destructor(void* control) { releasePicture(control, kImage, kDescription); }
 
-bool click(void* control, int32_t x, int32_t y, int32_t) {
-  Held held(control);
-  return raiseMouseEvent(control, kOwner, kMouseDown, x, y);
-}
-
-void mouseDrag(void* control, int32_t x, int32_t y) {
-  Held held(control);
-  raiseMouseEvent(control, kOwner, kMouseDrag, x, y);
-}
-
-void mouseUp(void* control, int32_t x, int32_t y) {
-  Held held(control);
-  raiseMouseEvent(control, kOwner, kMouseUp, x, y);
-}
-
 void close(void*) {}
 
 } // namespace
 
 void imageWellImageSetter(void* control, int32_t, void* picture) { setPicture(control, kImage, kDescription, picture); }
 
-VELTcontrolBehaviour gImageWellBehaviour = {nullptr, destructor, redraw, click,   mouseDrag, mouseUp, nullptr, nullptr,
+VELTcontrolBehaviour gImageWellBehaviour = {nullptr, destructor, redraw, Mouse::click, Mouse::drag, Mouse::up, nullptr, nullptr,
                                             nullptr, nullptr,    close,  nullptr, redraw,    nullptr, nullptr, nullptr};

@@ -11,8 +11,8 @@ namespace {
 
 using namespace appearance;
 
-constexpr const char* kOwner = "Placard";
-enum Event { kMouseDown, kMouseDrag, kMouseUp };
+constexpr char kOwner[] = "Placard";
+using Mouse = MouseEvents<kOwner>;
 
 void draw(HDC dc, void* control) {
   RECT r = controlBounds(control), i = inset(r, 1);
@@ -31,24 +31,9 @@ void redraw(void* control, void* graphics) {
   drawWith(control, graphics, [&](HDC dc) { draw(dc, control); });
 }
 
-bool click(void* control, int32_t x, int32_t y, int32_t) {
-  Held held(control);
-  return raiseMouseEvent(control, kOwner, kMouseDown, x, y);
-}
-
-void mouseDrag(void* control, int32_t x, int32_t y) {
-  Held held(control);
-  raiseMouseEvent(control, kOwner, kMouseDrag, x, y);
-}
-
-void mouseUp(void* control, int32_t x, int32_t y) {
-  Held held(control);
-  raiseMouseEvent(control, kOwner, kMouseUp, x, y);
-}
-
 void close(void*) {}
 
 } // namespace
 
-VELTcontrolBehaviour gPlacardBehaviour = {nullptr, nullptr, redraw, click,   mouseDrag, mouseUp, nullptr, nullptr,
+VELTcontrolBehaviour gPlacardBehaviour = {nullptr, nullptr, redraw, Mouse::click, Mouse::drag, Mouse::up, nullptr, nullptr,
                                           nullptr, nullptr, close,  nullptr, redraw,    nullptr, nullptr, nullptr};

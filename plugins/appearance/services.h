@@ -31,6 +31,26 @@ private:
   void* mControl;
 };
 
+/* Runs a mouse event's handler with the control and (x, y); its answer, false without handler. */
+bool raiseMouseEvent(void* control, const char* owner, int32_t index, int32_t x, int32_t y);
+
+/* Click, drag and release behaviours of a control whose only events are MouseDown, MouseDrag and
+** MouseUp (members 0, 1 and 2 of Owner), each raised with the control held. */
+template <const char* Owner> struct MouseEvents {
+  static bool click(void* c, int32_t x, int32_t y, int32_t) {
+    Held held(c);
+    return raiseMouseEvent(c, Owner, 0, x, y);
+  }
+  static void drag(void* c, int32_t x, int32_t y) {
+    Held held(c);
+    raiseMouseEvent(c, Owner, 1, x, y);
+  }
+  static void up(void* c, int32_t x, int32_t y) {
+    Held held(c);
+    raiseMouseEvent(c, Owner, 2, x, y);
+  }
+};
+
 /* The control's rectangle in window coordinates, right and bottom exclusive. */
 RECT controlBounds(void* control);
 bool controlEnabled(void* control);
@@ -40,8 +60,6 @@ bool controlVisible(void* control);
 void* eventHandler(void* control, const char* owner, int32_t index);
 /* Runs the handler of that event with the control, if there is one. */
 void raiseEvent(void* control, const char* owner, int32_t index);
-/* Runs a mouse event's handler with the control and (x, y); its answer, false without handler. */
-bool raiseMouseEvent(void* control, const char* owner, int32_t index, int32_t x, int32_t y);
 /* A graphics object for the control (one reference), or null without pane; its device context. */
 void* controlGraphics(void* control);
 HDC graphicsDC(void* graphics);
