@@ -8,8 +8,8 @@
 #include <string>
 
 #include "abi/routines.h"
-#include "compiler/payload_writer.h"
-#include "compiler/x86.h"
+#include "compiler/payload/payload_writer.h"
+#include "compiler/codegen/x86.h"
 #include "library/upper_map.h"
 #include "loader/payload.h"
 #include "loader/relocation.h"

@@ -162,7 +162,7 @@ add_executable(velt_target_tests
   tests/target/tasks_test.cpp
   tests/target/diagnostics_test.cpp
   tests/target/unwind_test.cpp
-  compiler/x86.cpp
+  compiler/codegen/x86.cpp
   tests/host/unwind_tables_test.cpp
   tests/host/runtime_cleanup_test.cpp
   tests/host/numbers_test.cpp

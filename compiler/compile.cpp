@@ -2,10 +2,10 @@
 ** declarations do not stop the bodies from being checked, so one run reports as much as it can. */
 #include "compiler/compile.h"
 
-#include "compiler/codegen.h"
-#include "compiler/declare.h"
-#include "compiler/parser.h"
-#include "compiler/project_loader.h"
+#include "compiler/codegen/codegen.h"
+#include "compiler/front/declare.h"
+#include "compiler/front/parser.h"
+#include "compiler/front/project_loader.h"
 
 namespace velt::lang {
 

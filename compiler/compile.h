@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "compiler/payload_writer.h"
+#include "compiler/payload/payload_writer.h"
 
 namespace velt::lang {
 

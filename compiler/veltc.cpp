@@ -21,8 +21,8 @@
 
 #include "abi/routines.h"
 #include "compiler/compile.h"
-#include "compiler/dump.h"
-#include "compiler/pack.h"
+#include "compiler/payload/dump.h"
+#include "compiler/payload/pack.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <sstream>
 
-#include "compiler/ast_dump.h"
+#include "compiler/front/ast_dump.h"
 #include "compiler/compile.h"
-#include "compiler/parser.h"
+#include "compiler/front/parser.h"
 
 namespace {
 

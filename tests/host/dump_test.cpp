@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "compiler/compile.h"
-#include "compiler/dump.h"
+#include "compiler/payload/dump.h"
 
 namespace {
 

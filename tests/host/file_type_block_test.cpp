@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "compiler/compile.h"
-#include "compiler/dump.h"
+#include "compiler/payload/dump.h"
 
 namespace {
 

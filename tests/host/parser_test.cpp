@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "compiler/ast_dump.h"
-#include "compiler/parser.h"
-#include "compiler/project_loader.h"
+#include "compiler/front/ast_dump.h"
+#include "compiler/front/parser.h"
+#include "compiler/front/project_loader.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "compiler/payload_writer.h"
+#include "compiler/payload/payload_writer.h"
 #include "loader/payload.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "compiler/payload_writer.h"
-#include "compiler/x86.h"
+#include "compiler/payload/payload_writer.h"
+#include "compiler/codegen/x86.h"
 #include "library/upper_map.h"
 #include "loader/relocation.h"
 

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "compiler/x86.h"
+#include "compiler/codegen/x86.h"
 
 namespace velt::test {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "compiler/payload_writer.h"
-#include "compiler/x86.h"
+#include "compiler/payload/payload_writer.h"
+#include "compiler/codegen/x86.h"
 
 namespace velt::test {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "compiler/x86.h"
+#include "compiler/codegen/x86.h"
 #include "objects/objects.h"
 #include "tests/payloads/routine.h"
 
