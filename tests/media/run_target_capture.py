@@ -20,9 +20,5 @@ with tempfile.TemporaryDirectory(prefix="velt-capture-") as work:
         f.write('pcm.!default { type file; slave.pcm "null"; file "%s/captured-%%r-%%c-%%f.raw"; format "raw" }\n'
                 % work)
     env = dict(os.environ, VELT_AUDIO_HOME=home, VELT_CAPTURE_DIR="Z:" + work.replace("/", "\\"))
-    # Where 32-bit code runs under qemu-user, Wine's sound mixer cannot keep real time.
-    binfmt = "/proc/sys/fs/binfmt_misc/qemu-i386"
-    if os.path.exists(binfmt) and open(binfmt).readline().strip() == "enabled":
-        env["VELT_EMULATED_X86"] = "1"
     code = subprocess.run([run_sh, state, tests, "--gtest_filter=" + sys.argv[1]], cwd=work, env=env).returncode
     sys.exit(code)

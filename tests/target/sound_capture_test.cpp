@@ -3,7 +3,8 @@
 // otherwise. The mixer resamples the 22,050 Hz data to its own rate and format and may drop the
 // first milliseconds, so the capture is compared with the sound resampled linearly, at the best
 // offset: at least 85% of the sound must be there, off by no more than 1% of full scale (root mean
-// square).
+// square). A mixer that falls behind real time (x86 code emulated on another processor) pads the
+// device with silence between its periods; those runs of exact zeros are not part of the sound.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -68,6 +69,22 @@ std::vector<float> captured(const std::string& dir, int& rate) {
   return left;
 }
 
+/* got without the runs of exact zeros longer than minRun that a late mixer inserts. */
+std::vector<float> withoutPadding(const std::vector<float>& got, size_t minRun) {
+  std::vector<float> kept;
+  size_t zeros = 0;
+  for (float v : got) {
+    if (v == 0) {
+      ++zeros;
+      continue;
+    }
+    if (zeros && zeros <= minRun) kept.insert(kept.end(), zeros, 0.0f);
+    zeros = 0;
+    kept.push_back(v);
+  }
+  return kept;
+}
+
 struct Match {
   double rms = 1;
   size_t frames = 0;  // of the source covered
@@ -97,8 +114,6 @@ Match compare(const std::vector<float>& got, size_t first, const std::vector<flo
 TEST(SoundCapture, StoredSoundReachesTheDevice) {
   const char* dir = std::getenv("VELT_CAPTURE_DIR");
   if (!dir || !*dir) GTEST_SKIP() << "the sound device is not routed to files";
-  // Under an emulated processor the system's mixer falls behind and the capture has gaps.
-  if (std::getenv("VELT_EMULATED_X86")) GTEST_SKIP() << "x86 code runs emulated here";
   CreateApplicationClass();
   CreateMediaClasses();
   clearCaptures(dir);
@@ -115,6 +130,7 @@ TEST(SoundCapture, StoredSoundReachesTheDevice) {
   int rate = 0;
   std::vector<float> got = captured(dir, rate);
   ASSERT_GT(rate, 0) << "nothing was captured";
+  got = withoutPadding(got, size_t(rate) / 1000);
   size_t first = 0;
   while (first < got.size() && got[first] == 0) ++first;
   ASSERT_LT(first, got.size()) << "only silence was captured";
