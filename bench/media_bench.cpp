@@ -36,7 +36,7 @@ double nowMs() {
 
 /* The processor time of the whole process, every thread of Wine's own included, as the host
 ** counts it (its /proc entry, in hundredths of a second); the system's own count where that
-** cannot be read. */
+** cannot be read or reads zero (an x86 emulator answers its own /proc entry with zeros). */
 double cpuMs() {
   if (FILE* f = std::fopen("Z:\\proc\\self\\stat", "rb")) {
     char text[1024] = "";
@@ -46,7 +46,8 @@ double cpuMs() {
     const char* p = std::strrchr(text, ')');
     unsigned long user = 0, kernel = 0;
     // after the name: state, then fields 4 to 13, then user and kernel time (fields 14 and 15)
-    if (p && std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &kernel) == 2)
+    if (p && std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &kernel) == 2 &&
+        user + kernel > 0)
       return double(user + kernel) * 10.0;
   }
   FILETIME created, exited, kernel, user;
