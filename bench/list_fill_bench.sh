@@ -15,7 +15,7 @@ best() { sort -n | head -1; }
 for _ in $(seq "$rounds"); do
     for kind in velt native; do
         wine_bench_run "$work/$kind" list_fill.exe >/dev/null
-        awk '$1 == "ms" { print $3, $5 }' "$work/$kind/trace.log" >>"$work/$kind.ms"
+        awk '{ sub(/\r$/, "") } $1 == "ms" { print $3, $5 }' "$work/$kind/trace.log" >>"$work/$kind.ms"
         grep first "$work/$kind/trace.log" >&2
     done
 done
