@@ -13,6 +13,7 @@ add_library(velt_runtime STATIC
   loader/diagnostics.cpp
   loader/tasks.cpp
   loader/mainloop.cpp
+  loader/usage_report.cpp
   loader/runtime_main.cpp
   objects/mathfuncs.cpp
   objects/casts.cpp
