@@ -87,6 +87,7 @@ def main():
                 step = what
                 run(WARM_UP)
                 first = usage.report()
+                check(all(int(v) > 0 for v in first.values()), "a usage report without counts: %r" % first)
                 started = time.time()
                 run(LONG)
                 last = usage.report()
