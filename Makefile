@@ -49,6 +49,7 @@ bench: build
 	bench/media_bench.sh $(BUILD)
 	bench/list_fill_bench.sh $(BUILD)
 	bench/kx9_start_bench.sh $(BUILD)
+	bench/kx9_switch_bench.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) out

@@ -2,7 +2,7 @@
 """kx9_controls.py VELTC KX9.EXE: prints the controls of the editor's main window, as its payload
 describes them (veltc dump), one a line: class|left|top|width|height|text|visible. The class is
 the built-in or plug-in class a control's own (anonymous) class comes from; the text is its
-Caption, Text or InitialValue. bench/kx9_start.c builds the same window from these lines."""
+Caption, Text or InitialValue. bench/kx9_plain.c builds the same window from these lines."""
 import re
 import subprocess
 import sys
@@ -15,7 +15,7 @@ def main():
     named, supers = {}, {}
     for m in re.finditer(r'class (\d+) at data \w+: reference by name "([^"]*)"', dump):
         named[m.group(1)] = m.group(2)
-    for m in re.finditer(r'class (\d+) at data \w+: "[^"]*", size \d+, super (\d+)', dump):
+    for m in re.finditer(r'class (\d+) at data \w+: (?:"[^"]*"|\(no name\)), size \d+, super (\d+)', dump):
         supers[m.group(1)] = m.group(2)
 
     def base(index):

@@ -13,6 +13,7 @@ add_library(velt_runtime STATIC
   loader/diagnostics.cpp
   loader/tasks.cpp
   loader/mainloop.cpp
+  loader/usage_report.cpp
   loader/runtime_main.cpp
   objects/mathfuncs.cpp
   objects/casts.cpp
@@ -118,6 +119,17 @@ target_link_options(velt PRIVATE -Wl,--stack,16777216)
 set_source_files_properties(loader/velt.rc PROPERTIES OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/loader/pickle.bin)
 target_link_libraries(velt velt_runtime)
 
+# What ships carries no debugging sections: the loader would map all their megabytes at every
+# start. They stay beside it (NAME.debug, which debuggers find through the link left in NAME).
+function(velt_split_debug target)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> $<TARGET_FILE:${target}>.debug
+    COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=$<TARGET_FILE:${target}>.debug
+            $<TARGET_FILE:${target}>
+    VERBATIM)
+endfunction()
+velt_split_debug(velt)
+
 add_executable(alloc_bench bench/alloc_bench.cpp)
 
 # A second program on the clipboard, for the clipboard test.
@@ -149,6 +161,7 @@ velt_plugin_library(veltbap1 plugins/appearance/appearance.cpp plugins/appearanc
                     plugins/appearance/placard.cpp plugins/appearance/separator.cpp plugins/appearance/popup_arrow.cpp
                     plugins/appearance/disclosure_triangle.cpp plugins/appearance/image_well.cpp)
 target_link_libraries(veltbap1 gdi32)
+velt_split_debug(veltbap1)
 
 # Tests that run under Wine; GoogleTest built from the Debian source package.
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)

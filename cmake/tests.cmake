@@ -112,3 +112,9 @@ add_test(NAME kx9.payload COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/kx9/check_pa
 # The drum-kit editor itself (KX9.exe of the normal build), used as a person uses it in one run.
 velt_wine_test(kx9.editor python3 ${CMAKE_SOURCE_DIR}/tests/kx9/run_editor.py)
 set_tests_properties(kx9.editor PROPERTIES RESOURCE_LOCK display TIMEOUT 1800)
+
+# The drum-kit editor kept busy: a thousand instrument switches and a thousand zone-list refills
+# leave its GDI objects, live objects and heaps where the first ten left them (each press costs a
+# fifth of a second or more where x86 code is emulated).
+velt_wine_test(kx9.no_growth python3 ${CMAKE_SOURCE_DIR}/tests/kx9/run_no_growth.py)
+set_tests_properties(kx9.no_growth PROPERTIES RESOURCE_LOCK display TIMEOUT 1200)

@@ -1,14 +1,16 @@
 /* mainloop.cpp: the event loop: one pass delivers the drops recorded since the last one, brings
 ** windows to their wanted places, takes a message (waiting when nothing needs polling, at most until
-** the next timer is due), passes it through the keyboard filter, dispatches it, applies deferred
-** updates, fires due timers, idles the movies and runs background tasks; the loop ends when the
-** system asks to quit, when the application signals it, or when no runtime window is left. */
+** the next timer is due; a test's usage request is answered there, usage_report.h), passes it
+** through the keyboard filter, dispatches it, applies deferred updates, fires due timers, idles the
+** movies and runs background tasks; the loop ends when the system asks to quit, when the
+** application signals it, or when no runtime window is left. */
 #include <windows.h>
 
 #include <atomic>
 
 #include "controls/timer.h"
 #include "loader/tasks.h"
+#include "loader/usage_report.h"
 #include "media/movie_list.h"
 #include "ui/runtime_drops.h"
 #include "ui/runtime_view.h"
@@ -71,7 +73,7 @@ void HandleEvents() {
   bAppLoaded = 1;
   velt::ui::DeliverDeferredDrops();
   MSG msg;
-  if (nextMessage(msg) && !velt::ui::Win32MessageFilter(msg)) {
+  if (nextMessage(msg) && !velt::ReportUsageOnRequest(msg) && !velt::ui::Win32MessageFilter(msg)) {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }

@@ -48,6 +48,22 @@ std::vector<ClassInfo*> chainInterfaces(const ClassInfo& cls) {
   return all;
 }
 
+/* The interfaces cls's record lists: its own, and those of its super classes that it overrides a
+** method of, for which the runtime then builds cls's own table. Any other interface of the chain
+** is answered by the table of the class that lists it. */
+std::vector<ClassInfo*> recordInterfaces(const ClassInfo& cls) {
+  std::vector<ClassInfo*> listed;
+  for (ClassInfo* iface : chainInterfaces(cls)) {
+    bool own = std::find(cls.interfaces.begin(), cls.interfaces.end(), iface) != cls.interfaces.end();
+    bool overrides = std::any_of(iface->methods.begin(), iface->methods.end(), [&](const auto& im) {
+      return std::any_of(cls.methods.begin(), cls.methods.end(),
+                         [&](const auto& m) { return !m->shared && !m->handles && sameName(m->name, im->name); });
+    });
+    if (own || overrides) listed.push_back(iface);
+  }
+  return listed;
+}
+
 bool sameSignature(const MethodInfo& a, const MethodInfo& b) {
   if (!sameName(a.name, b.name) || a.params.size() != b.params.size() || !(a.result == b.result)) return false;
   for (size_t i = 0; i < a.params.size(); ++i)
@@ -66,7 +82,7 @@ std::vector<std::pair<std::string, MethodInfo*>> recordMethods(const ClassInfo& 
       if (sameName(n, name)) return true;
     return false;
   };
-  for (ClassInfo* iface : chainInterfaces(cls))
+  for (ClassInfo* iface : recordInterfaces(cls))
     for (auto& im : iface->methods)
       for (MethodInfo* m : cls.vtable)
         if (sameSignature(*m, *im) && !listed(im->name)) methods.push_back({im->name, m});
@@ -354,9 +370,7 @@ uint32_t CodeGen::classRecord(ClassInfo& cls) {
     }
   }
   r.word(iface);
-  /* Inherited interfaces are listed again: the runtime then builds this class's own tables,
-  ** which hold its overrides. */
-  std::vector<ClassInfo*> interfaces = chainInterfaces(cls);
+  std::vector<ClassInfo*> interfaces = recordInterfaces(cls);
   r.word(uint32_t(interfaces.size()));
   for (ClassInfo* i : interfaces) r.word(uint32_t(program_.classIndex(i)));
   if (iface) {

@@ -124,9 +124,6 @@ public:
     for (const Unit& unit : project_.units) addUnit(unit);
     for (auto& cls : program_.classes)
       if (cls->unit) linkSupers(*cls);
-    for (ClassKind kind : {ClassKind::Interface, ClassKind::Class})
-      for (auto& cls : program_.classes)
-        if (cls->unit && cls->kind == kind) program_.classIndex(cls.get());
     for (auto& cls : program_.classes)
       if (cls->unit) declareMembers(*cls);
     for (auto& cls : program_.classes)
@@ -136,6 +133,7 @@ public:
     addImplicitWindows();
     if (!project_.settings.empty()) program_.settings = project_.settings.front();
     chooseDefaultWindow();
+    indexClasses();
     findMain();
     for (const FileTypeDecl& f : project_.fileTypes)
       program_.fileTypes.push_back({f.name, f.macCreator, f.macType, f.extensions});
@@ -335,7 +333,6 @@ private:
         if (c.handlerUnit.empty()) diags_.error(c.pos, "'" + c.type + "' is not a control class");
         continue;
       }
-      program_.classIndex(cls);
       if (c.hasIndex) {
         ClassInfo* element = program_.find(c.type);
         if (ClassInfo* earlier = window.controlArray(c.name)) {
@@ -396,6 +393,30 @@ private:
     if (implicitHolder_) program_.classes.push_back(std::move(implicitHolder_));
   }
 
+  /* The class table begins with the project's interfaces, then each window (the default one
+  ** first) after its super class and followed, control by control, by the control's library class
+  ** and its own class; then the other classes of the project. Classes that only code or the menu
+  ** bar names join the table where they are first used. */
+  void indexClasses() {
+    for (auto& cls : program_.classes)
+      if (cls->unit && cls->kind == ClassKind::Interface) program_.classIndex(cls.get());
+    std::vector<ClassInfo*> windows;
+    for (auto& cls : program_.classes)
+      if (cls->unit && cls->unit->isWindow) windows.push_back(cls.get());
+    std::stable_partition(windows.begin(), windows.end(),
+                          [&](ClassInfo* w) { return sameName(w->name, program_.settings.defaultWindow); });
+    for (ClassInfo* window : windows) {
+      if (window->super) program_.classIndex(window->super);
+      program_.classIndex(window);
+      for (const ControlDecl& c : window->unit->controls)
+        for (const std::string& name : {c.type, c.handlerUnit})
+          if (ClassInfo* cls = name.empty() ? nullptr : program_.find(name); cls && placeable(cls))
+            program_.classIndex(cls);
+    }
+    for (auto& cls : program_.classes)
+      if (cls->unit && cls->kind == ClassKind::Class) program_.classIndex(cls.get());
+  }
+
   /* The implicit window opened at start is the holder's first field: the one DefaultWindow names,
   ** else the first window the project describes. */
   void chooseDefaultWindow() {
@@ -444,7 +465,6 @@ private:
   void addMenuItems(ClassInfo& holder, const std::vector<MenuDecl>& items) {
     static const VarDecl kNoDeclaration;
     ClassInfo* base = program_.find("MenuItem");
-    program_.classIndex(base);
     for (const MenuDecl& item : items) {
       if (item.isMenu) addMenuItems(holder, item.items);
       if (item.name.empty()) continue;
@@ -453,7 +473,6 @@ private:
         diags_.error(item.pos, "'" + item.className + "' is not a menu item class");
         continue;
       }
-      program_.classIndex(cls);
       if (item.hasIndex || holder.field(item.name)) continue;
       auto field = std::make_unique<FieldInfo>();
       field->name = item.name;

@@ -585,4 +585,5 @@ def main():
         return 0
 
 
-sys.exit(main())
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,11 +1,17 @@
 /* inspector.cpp: prints the window tree of the running programs, for UI tests: one line per
 ** visible top-level window and per child window, with its class, text, client rectangle in screen
-** coordinates and states. Run in the tested program's Wine prefix; it reads windows only.
+** coordinates and states. Run in the tested program's Wine prefix; it only reads windows, unless
+** --serve is asked to press a button or post a message.
 **   window|child <depth> class="…" text="…" client=left,top,right,bottom enabled=0|1 visible=0|1 checked=n
-**     frame=left,top,right,bottom   (the whole window, border included, in screen coordinates)
+**     frame=left,top,right,bottom hwnd=HANDLE   (the whole window, border included, in screen
+**     coordinates; the window's handle in hexadecimal)
 ** With --clipboard it prints the clipboard's text instead (clipboard="…", or "no clipboard text");
 ** with --set-clipboard TEXT it puts TEXT there, as another program would. With --serve it stays
-** and prints the tree again, followed by a line "end", for each line it reads, until its input ends. */
+** and answers each line it reads, until its input ends, with a line "end" after its answer:
+**   press HANDLE       clicks the button HANDLE as BM_CLICK does, returning once its program took
+**                      the click (at most a minute)
+**   post HANDLE NAME   posts the message registered as NAME to the window HANDLE
+**   any other word     prints the tree again */
 #include <windows.h>
 
 #include <cstdio>
@@ -30,10 +36,10 @@ void printWindow(HWND hwnd, int depth) {
   GetWindowRect(hwnd, &f);
   LRESULT checked = lstrcmpiA(cls, "Button") == 0 ? SendMessageA(hwnd, BM_GETCHECK, 0, 0) : -1;
   std::printf("%s %d class=\"%s\" text=\"%s\" client=%ld,%ld,%ld,%ld enabled=%d visible=%d checked=%ld "
-              "frame=%ld,%ld,%ld,%ld\n",
+              "frame=%ld,%ld,%ld,%ld hwnd=%lx\n",
               depth == 0 ? "window" : "child", depth, cls, text, o.x, o.y, o.x + r.right, o.y + r.bottom,
               IsWindowEnabled(hwnd) ? 1 : 0, IsWindowVisible(hwnd) ? 1 : 0, long(checked), f.left, f.top, f.right,
-              f.bottom);
+              f.bottom, static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(hwnd)));
 }
 
 BOOL CALLBACK eachChild(HWND hwnd, LPARAM depth) {
@@ -78,6 +84,21 @@ int setClipboard(const char* text) {
   return ok ? 0 : 1;
 }
 
+/* One request of --serve (see the header). */
+void serve(const char* line) {
+  char verb[16] = "", name[64] = "";
+  unsigned long handle = 0;
+  int fields = std::sscanf(line, "%15s %lx %63s", verb, &handle, name);
+  HWND hwnd = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(handle));
+  DWORD_PTR result = 0;
+  if (fields >= 2 && lstrcmpA(verb, "press") == 0)
+    SendMessageTimeoutA(hwnd, BM_CLICK, 0, 0, SMTO_NORMAL, 60000, &result);
+  else if (fields == 3 && lstrcmpA(verb, "post") == 0)
+    PostMessageA(hwnd, RegisterWindowMessageA(name), 0, 0);
+  else
+    EnumWindows(eachTop, 0);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -87,7 +108,7 @@ int main(int argc, char** argv) {
     char line[64];
     while (std::fgets(line, sizeof line, stdin)) {
       if (!IsCharAlphaA(line[0])) continue;  // the rest of a line ended in CR LF
-      EnumWindows(eachTop, 0);
+      serve(line);
       std::printf("end\n");
       std::fflush(stdout);
     }

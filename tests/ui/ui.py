@@ -16,7 +16,7 @@ from harness import lines_of  # noqa: E402
 
 RUN_SH = os.path.join(os.path.dirname(here), "wine", "run.sh")
 LINE = re.compile(r'(window|child) (\d+) class="([^"]*)" text="([^"]*)" client=(-?\d+),(-?\d+),(-?\d+),(-?\d+) '
-                  r'enabled=(\d) visible=(\d) checked=(-?\d+) frame=(-?\d+),(-?\d+),(-?\d+),(-?\d+)')
+                  r'enabled=(\d) visible=(\d) checked=(-?\d+) frame=(-?\d+),(-?\d+),(-?\d+),(-?\d+) hwnd=([0-9a-f]+)')
 
 
 def fixture_env(state):
@@ -38,6 +38,7 @@ class Win:
         self.checked = int(m.group(11))
         # The whole window, border included: (left, top, right, bottom) in screen coordinates.
         self.frame = tuple(int(m.group(i)) for i in range(12, 16))
+        self.hwnd = m.group(16)  # the window's handle, in hexadecimal
 
     def centre(self):
         return (self.left + self.right) // 2, (self.top_y + self.bottom) // 2
@@ -62,21 +63,33 @@ class UiSession:
         self.inspector = os.path.join(self.build, "target", "velt_inspector.exe")
         self.serving = None
 
-    def windows(self):
-        """The window tree now: top-level runtime windows, each followed by its children. One
-        inspector keeps running for the session and answers each request (a Wine start each time
-        would cost seconds)."""
+    def ask(self, request):
+        """The lines the inspector answers a request with. One inspector keeps running for the
+        session and answers each request (a Wine start each time would cost seconds)."""
         if self.serving is None or self.serving.poll() is not None:
             self.serving = subprocess.Popen(["wine", self.inspector, "--serve"], env=self.env, stdin=subprocess.PIPE,
                                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1)
-        self.serving.stdin.write("tree\n")
+        self.serving.stdin.write(request + "\n")
         self.serving.stdin.flush()
         lines = []
         for line in self.serving.stdout:
             if line.strip() == "end":
                 break
             lines.append(line)
-        return [Win(m) for m in (LINE.match(l) for l in lines) if m]
+        return lines
+
+    def windows(self):
+        """The window tree now: top-level runtime windows, each followed by its children."""
+        return [Win(m) for m in (LINE.match(l) for l in self.ask("tree")) if m]
+
+    def press_button(self, win):
+        """Clicks a button as BM_CLICK does (the button's own mouse press and release, without
+        the pointer); returns once the program has taken the click and run what it started."""
+        self.ask("press " + win.hwnd)
+
+    def post(self, win, message):
+        """Posts the message registered under that name to a window of the program."""
+        self.ask("post %s %s" % (win.hwnd, message))
 
     def clipboard(self):
         """The clipboard's text as a second program reads it, or None."""
