@@ -10,7 +10,7 @@
 #include <time.h>
 #include <vector>
 
-#include "objects/runtime_array.h"
+#include "objects/arrays/runtime_array.h"
 #include "platform/lock.h"
 
 namespace {

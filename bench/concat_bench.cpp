@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "library/string_routines.h"
-#include "library/strings.h"
+#include "library/strings/string_routines.h"
+#include "library/strings/strings.h"
 #include "platform/lock.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "abi/routines.h"
 #include "compiler/payload/payload_writer.h"
 #include "compiler/codegen/x86.h"
-#include "library/upper_map.h"
+#include "library/strings/upper_map.h"
 #include "loader/payload.h"
 #include "loader/relocation.h"
 

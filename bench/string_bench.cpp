@@ -16,11 +16,11 @@
 
 #include <time.h>
 
-#include "library/dbcs.h"
-#include "library/numbers.h"
-#include "library/string_functions.h"
-#include "library/string_routines.h"
-#include "library/strings.h"
+#include "library/strings/dbcs.h"
+#include "library/numbers/numbers.h"
+#include "library/strings/string_functions.h"
+#include "library/strings/string_routines.h"
+#include "library/strings/strings.h"
 #include "platform/lock.h"
 
 namespace {

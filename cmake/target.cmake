@@ -15,12 +15,12 @@ add_library(velt_runtime STATIC
   loader/mainloop.cpp
   loader/usage_report.cpp
   loader/runtime_main.cpp
-  objects/mathfuncs.cpp
+  objects/globals/mathfuncs.cpp
   objects/casts.cpp
-  objects/exceptions.cpp
-  objects/application_quit.cpp
-  objects/unwind.cpp
-  objects/variant_routines.cpp
+  objects/exceptions/exceptions.cpp
+  objects/classes/application_quit.cpp
+  objects/exceptions/unwind.cpp
+  objects/classes/variant_routines.cpp
   platform/memory_access_win32.cpp
   platform/msgbox.cpp
   platform/lock_win32.cpp
@@ -31,7 +31,7 @@ add_library(velt_runtime STATIC
   platform/system_win32.cpp
   platform/threads_win32.cpp
   platform/code_pages_win32.cpp
-  objects/message_box.cpp
+  objects/globals/message_box.cpp
   ui/pane.cpp
   ui/window.cpp
   ui/graphics.cpp

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "objects/objects.h"
-#include "objects/runtime_cleanup.h"
+#include "objects/exceptions/runtime_cleanup.h"
 
 namespace velt::controls {
 

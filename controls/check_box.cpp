@@ -4,7 +4,7 @@
 ** (it only updates the value). */
 #include "controls/buttons.h"
 #include "controls/callout.h"
-#include "library/string_routines.h"
+#include "library/strings/string_routines.h"
 #include "objects/handler_call.h"
 
 namespace velt::controls {

@@ -8,8 +8,8 @@
 #include "abi/classlib.h"
 #include "controls/callout.h"
 #include "controls/runtime_control.h"
-#include "library/numbers.h"
-#include "library/string_routines.h"
+#include "library/numbers/numbers.h"
+#include "library/strings/string_routines.h"
 #include "objects/handler_call.h"
 #include "ui/runtime_view.h"
 

@@ -11,7 +11,7 @@
 #include "controls/simple_controls.h"
 #include "controls/tab_panel.h"
 #include "controls/timer.h"
-#include "objects/class_library.h"
+#include "objects/classes/class_library.h"
 
 namespace velt::controls {
 

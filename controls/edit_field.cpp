@@ -6,8 +6,8 @@
 
 #include "controls/callout.h"
 #include "controls/edit_field.h"
-#include "library/string_routines.h"
-#include "library/strings.h"
+#include "library/strings/string_routines.h"
+#include "library/strings/strings.h"
 #include "objects/handler_call.h"
 #include "ui/menus.h"
 

@@ -7,7 +7,7 @@
 #include "controls/edit_field.h"
 #include "files/folders/folder_item.h"
 #include "files/streams/data_file.h"
-#include "library/numbers.h"
+#include "library/numbers/numbers.h"
 
 namespace {
 

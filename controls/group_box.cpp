@@ -1,7 +1,7 @@
 /* group_box.cpp: the language's group box: its pane and its members (a caption and a font, each
 ** stored and, with a pane, given to the native box). */
 #include "controls/simple_controls.h"
-#include "library/string_routines.h"
+#include "library/strings/string_routines.h"
 
 namespace velt::controls {
 

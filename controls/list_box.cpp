@@ -9,10 +9,10 @@
 #include <cstdlib>
 
 #include "controls/callout.h"
-#include "library/numbers.h"
-#include "library/string_functions.h"
-#include "library/string_routines.h"
-#include "objects/exceptions.h"
+#include "library/numbers/numbers.h"
+#include "library/strings/string_functions.h"
+#include "library/strings/string_routines.h"
+#include "objects/exceptions/exceptions.h"
 #include "files/dragdrop/drag_item.h"
 #include "objects/handler_call.h"
 #include "ui/pictures.h"

@@ -8,9 +8,9 @@
 #include "controls/notifiers.h"
 #include "controls/runtime_control.h"
 #include "controls/panes/popup_menu_pane.h"
-#include "library/numbers.h"
-#include "library/string_routines.h"
-#include "objects/exceptions.h"
+#include "library/numbers/numbers.h"
+#include "library/strings/string_routines.h"
+#include "objects/exceptions/exceptions.h"
 #include "objects/handler_call.h"
 
 namespace velt::controls {

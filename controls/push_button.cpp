@@ -3,7 +3,7 @@
 ** stores its value; the pane takes the stored values when it is made. */
 #include "controls/buttons.h"
 #include "controls/callout.h"
-#include "library/string_routines.h"
+#include "library/strings/string_routines.h"
 #include "objects/handler_call.h"
 
 namespace velt::controls {

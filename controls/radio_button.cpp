@@ -4,8 +4,8 @@
 ** its group switches off only tell their unchecked action's receivers, with no "Action". */
 #include "controls/buttons.h"
 #include "controls/callout.h"
-#include "library/string_routines.h"
-#include "library/upper_map.h"
+#include "library/strings/string_routines.h"
+#include "library/strings/upper_map.h"
 #include "objects/handler_call.h"
 
 namespace velt::controls {

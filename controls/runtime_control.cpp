@@ -9,10 +9,10 @@
 
 #include <algorithm>
 
-#include "library/string_routines.h"
-#include "library/string_storage.h"
+#include "library/strings/string_routines.h"
+#include "library/strings/string_storage.h"
 #include "objects/accessors.h"
-#include "objects/class_library.h"
+#include "objects/classes/class_library.h"
 #include "objects/globals/globals.h"
 #include "ui/drop_target.h"
 #include "ui/window.h"

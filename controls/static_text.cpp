@@ -1,7 +1,7 @@
 /* static_text.cpp: the language's static text: its pane and its members. Text and Caption are one
 ** field; every setter stores its value and, with a pane, copies it there (the pane redraws). */
 #include "controls/simple_controls.h"
-#include "library/string_routines.h"
+#include "library/strings/string_routines.h"
 
 namespace velt::controls {
 

@@ -5,7 +5,7 @@
 
 #include "controls/callout.h"
 #include "controls/panes/tab_panel_pane.h"
-#include "library/string_routines.h"
+#include "library/strings/string_routines.h"
 #include "objects/handler_call.h"
 
 namespace velt::controls {

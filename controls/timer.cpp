@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "controls/callout.h"
-#include "objects/class_library.h"
+#include "objects/classes/class_library.h"
 #include "objects/handler_call.h"
 
 namespace velt::controls {

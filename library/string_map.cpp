@@ -6,7 +6,7 @@
 #include <new>
 
 #include "library/allocator.h"
-#include "library/upper_map.h"
+#include "library/strings/upper_map.h"
 
 namespace velt {
 

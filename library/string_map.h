@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "library/strings.h"
+#include "library/strings/strings.h"
 
 namespace velt {
 

@@ -5,7 +5,7 @@
 
 #include <unordered_map>
 
-#include "library/upper_map.h"
+#include "library/strings/upper_map.h"
 
 namespace velt {
 namespace {

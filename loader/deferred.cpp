@@ -4,7 +4,7 @@
 ** calling it would jump to an unusable address. */
 #include <string>
 
-#include "library/upper_map.h"
+#include "library/strings/upper_map.h"
 #include "loader/loader.h"
 #include "loader/payload.h"
 #include "loader/relocation.h"

@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <mutex>
 
-#include "library/string_storage.h"
+#include "library/strings/string_storage.h"
 #include "loader/shutdown.h"
-#include "objects/exceptions.h"
+#include "objects/exceptions/exceptions.h"
 #include "objects/objects.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "loader/payload.h"
 #include "loader/relocation.h"
 #include "loader/relocentry.h"
-#include "library/upper_map.h"
+#include "library/strings/upper_map.h"
 #include "platform/msgbox.h"
 
 HINSTANCE hInst;

@@ -2,7 +2,7 @@
 ** read whole is refused with the reason; nothing of it is used then. */
 #include "loader/plugin_list.h"
 
-#include "library/upper_map.h"
+#include "library/strings/upper_map.h"
 
 namespace velt {
 

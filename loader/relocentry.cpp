@@ -8,7 +8,7 @@
 
 #include "abi/routines.h"
 #include "library/string_map.h"
-#include "library/upper_map.h"
+#include "library/strings/upper_map.h"
 #include "platform/msgbox.h"
 
 /* Each built routine is declared here only by name: the table needs its address, not its type. */

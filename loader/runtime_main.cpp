@@ -11,7 +11,7 @@
 #include "files/file_classes.h"
 #include "files/paths/file_types.h"
 #include "library/allocator.h"
-#include "library/string_storage.h"
+#include "library/strings/string_storage.h"
 #include "loader/loader.h"
 #include "loader/shutdown.h"
 #include "loader/tasks.h"

@@ -7,7 +7,7 @@
 
 #include "media/media_hooks.h"
 #include "media/quicktime.h"
-#include "objects/class_library.h"
+#include "objects/classes/class_library.h"
 
 using namespace velt::qtml;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "library/string_storage.h"
+#include "library/strings/string_storage.h"
 #include "media/engine/engine_api.h"
 #include "objects/objects.h"
 

@@ -7,7 +7,7 @@
 
 #include "media/movie_list.h"
 #include "media/quicktime.h"
-#include "objects/class_library.h"
+#include "objects/classes/class_library.h"
 #include "objects/handler_call.h"
 #include "ui/pane.h"
 #include "ui/window.h"

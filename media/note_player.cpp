@@ -3,7 +3,7 @@
 #include "media/note_player.h"
 
 #include "media/note_channels.h"
-#include "objects/class_library.h"
+#include "objects/classes/class_library.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "media/media_hooks.h"
-#include "objects/class_library.h"
+#include "objects/classes/class_library.h"
 
 ObjectDefinition soundClass;
 

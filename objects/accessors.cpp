@@ -3,7 +3,7 @@
 ** reference to their value; null is the empty string or nil. */
 #include "objects/accessors.h"
 
-#include "library/string_routines.h"
+#include "library/strings/string_routines.h"
 
 extern "C" {
 

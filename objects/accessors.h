@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "library/strings.h"
+#include "library/strings/strings.h"
 #include "objects/objects.h"
 
 /* A property value as the simple types hold it: a 32-bit value or a string reference, as wide as a

@@ -3,7 +3,7 @@
 ** values; Single, Double and Form have no text conversion. */
 #include <string>
 
-#include "library/string_routines.h"
+#include "library/strings/string_routines.h"
 #include "objects/accessors.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "library/upper_map.h"
+#include "library/strings/upper_map.h"
 #include "objects/objects.h"
 #include "objects/plugins/plugin_registry.h"
 

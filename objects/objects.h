@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "library/strings.h"
+#include "library/strings/strings.h"
 #include "loader/relocation.h"
 
 /* Routines that compiled code calls, or that call compiled code, use cdecl (the default for

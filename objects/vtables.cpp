@@ -2,7 +2,7 @@
 ** interfaces it implements, rebuilt per generation. Interface methods are numbered from 1 in
 ** declaration order; slot i of an interface table holds the implementation of method i. */
 #include "library/failure_hooks.h"
-#include "library/upper_map.h"
+#include "library/strings/upper_map.h"
 #include "objects/objects.h"
 
 int32_t currentVTableGeneration;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "library/dates.h"
+#include "library/numbers/dates.h"
 
 namespace velt {
 

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "library/string_routines.h"
-#include "library/upper_map.h"
-#include "library/string_storage.h"
-#include "objects/class_library.h"
+#include "library/strings/string_routines.h"
+#include "library/strings/upper_map.h"
+#include "library/strings/string_storage.h"
+#include "objects/classes/class_library.h"
 #include "objects/handler_call.h"
 #include "ui/menu_description.h"
 #include "ui/runtime_view.h"

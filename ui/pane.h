@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "objects/runtime_cleanup.h"
+#include "objects/exceptions/runtime_cleanup.h"
 
 namespace velt::ui {
 

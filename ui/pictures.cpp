@@ -10,7 +10,7 @@
 
 #include "files/clipboard/clipboard.h"
 #include "files/folders/folder_item.h"
-#include "objects/class_library.h"
+#include "objects/classes/class_library.h"
 #include "ui/graphics.h"
 #include "ui/runtime_graphics.h"
 

@@ -1,7 +1,7 @@
 /* rgb_surface.cpp: the "RGBSurface" class, direct pixel access to an offscreen picture of depth
 ** 32. A surface holds a reference to its picture, so its pixels live as long as the surface does;
 ** pixels are colours 0x00RRGGBB and coordinates outside the surface read 0 and write nothing. */
-#include "objects/class_library.h"
+#include "objects/classes/class_library.h"
 #include "ui/pictures.h"
 
 namespace velt::ui {

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "library/string_functions.h"
-#include "objects/class_library.h"
+#include "library/strings/string_functions.h"
+#include "objects/classes/class_library.h"
 #include "objects/handler_call.h"
 #include "ui/drop_target.h"
 #include "ui/runtime_view.h"

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "library/string_storage.h"
-#include "objects/class_library.h"
-#include "objects/runtime_array.h"
+#include "library/strings/string_storage.h"
+#include "objects/classes/class_library.h"
+#include "objects/arrays/runtime_array.h"
 #include "ui/pictures.h"
 #include "ui/window.h"
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "library/string_routines.h"
-#include "library/upper_map.h"
-#include "library/string_storage.h"
+#include "library/strings/string_routines.h"
+#include "library/strings/upper_map.h"
+#include "library/strings/string_storage.h"
 #include "objects/accessors.h"
-#include "objects/class_library.h"
+#include "objects/classes/class_library.h"
 #include "objects/globals/globals.h"
 #include "objects/handler_call.h"
 #include "platform/msgbox.h"

@@ -9,7 +9,7 @@
 #include "compiler/front/declare.h"
 #include "loader/settings.h"
 #include "media/formats/stored_sound.h"
-#include "objects/exception_message.h"
+#include "objects/exceptions/exception_message.h"
 #include <fstream>
 #include <iterator>
 

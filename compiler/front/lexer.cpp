@@ -11,7 +11,7 @@
 #include <unordered_map>
 
 #include "compiler/front/codepage.h"
-#include "library/upper_map.h"
+#include "library/strings/upper_map.h"
 
 namespace velt::lang {
 namespace {

@@ -8,7 +8,7 @@
 ** Every line is a property and a string; a property given twice keeps the later value. */
 #include "compiler/front/parser_impl.h"
 
-#include "library/upper_map.h"
+#include "library/strings/upper_map.h"
 
 namespace velt::lang::parsing {
 

@@ -10,7 +10,7 @@
 ** A text is string literals and Chr(code) joined by "&"; an entry given twice keeps the later one. */
 #include "compiler/front/parser_impl.h"
 
-#include "library/upper_map.h"
+#include "library/strings/upper_map.h"
 
 namespace velt::lang::parsing {
 

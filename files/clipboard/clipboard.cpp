@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "library/numbers.h"
-#include "objects/class_library.h"
+#include "library/numbers/numbers.h"
+#include "objects/classes/class_library.h"
 #include "platform/clipboard.h"
 
 ObjectDefinition clipboardClass;

@@ -11,7 +11,7 @@
 
 #include "files/folders/folder_item.h"
 #include "files/paths/file_types.h"
-#include "library/numbers.h"
+#include "library/numbers/numbers.h"
 #include "platform/msgbox.h"
 
 namespace {

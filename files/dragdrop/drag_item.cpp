@@ -4,8 +4,8 @@
 #include <string>
 
 #include "files/folders/folder_item.h"
-#include "library/numbers.h"
-#include "objects/class_library.h"
+#include "library/numbers/numbers.h"
+#include "objects/classes/class_library.h"
 
 ObjectDefinition dragItemClass;
 

@@ -6,7 +6,7 @@
 
 #include "files/folders/folder_item.h"
 #include "files/paths/paths.h"
-#include "library/numbers.h"
+#include "library/numbers/numbers.h"
 #include "platform/file_system.h"
 #include "platform/host_file.h"
 

@@ -8,10 +8,10 @@
 
 #include "files/paths/file_types.h"
 #include "files/paths/paths.h"
-#include "library/numbers.h"
-#include "library/upper_map.h"
-#include "objects/class_library.h"
-#include "objects/date_class.h"
+#include "library/numbers/numbers.h"
+#include "library/strings/upper_map.h"
+#include "objects/classes/class_library.h"
+#include "objects/classes/date_class.h"
 #include "platform/file_system.h"
 #include "platform/host_file.h"
 

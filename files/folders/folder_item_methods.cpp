@@ -9,8 +9,8 @@
 #include "files/paths/paths.h"
 #include "files/streams/data_file.h"
 #include "files/streams/streams.h"
-#include "library/numbers.h"
-#include "library/upper_map.h"
+#include "library/numbers/numbers.h"
+#include "library/strings/upper_map.h"
 #include "platform/file_system.h"
 #include "platform/host_file.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "library/upper_map.h"
+#include "library/strings/upper_map.h"
 
 namespace velt {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "files/streams/streams.h"
-#include "library/numbers.h"
+#include "library/numbers/numbers.h"
 
 namespace {
 

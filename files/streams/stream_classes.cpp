@@ -1,9 +1,9 @@
 /* stream_classes.cpp: the three stream classes of streams.h: their descriptors, destructors (which
 ** close), the making of a stream around a mechanism, and the error texts of writing streams. */
 #include "files/streams/streams.h"
-#include "library/numbers.h"
+#include "library/numbers/numbers.h"
 #include "objects/accessors.h"
-#include "objects/class_library.h"
+#include "objects/classes/class_library.h"
 #include "platform/host_file.h"
 
 ObjectDefinition textInputStreamClass;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "files/streams/streams.h"
-#include "library/numbers.h"
+#include "library/numbers/numbers.h"
 
 namespace {
 

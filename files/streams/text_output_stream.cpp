@@ -2,7 +2,7 @@
 ** buffers them; the first failure is kept in mLastError and later writes still go to the mechanism
 ** (a file that failed refuses them itself). */
 #include "files/streams/streams.h"
-#include "library/numbers.h"
+#include "library/numbers/numbers.h"
 
 namespace {
 

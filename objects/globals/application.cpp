@@ -1,7 +1,7 @@
 /* application.cpp: the application object's members and the system object: the application's
 ** document events, its mouse cursor, its (always empty) resource fork, the process's command line,
 ** the contextual-click flag, and Gestalt, which knows no selector on this platform. */
-#include "library/numbers.h"
+#include "library/numbers/numbers.h"
 #include "objects/globals/globals.h"
 #include "objects/handler_call.h"
 #include "platform/system.h"

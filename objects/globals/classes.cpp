@@ -1,6 +1,6 @@
 /* classes.cpp: the descriptors of the classes in globals.h, filled from the class library and
 ** registered once. */
-#include "objects/class_library.h"
+#include "objects/classes/class_library.h"
 #include "objects/globals/globals.h"
 
 ObjectDefinition systemClass, resourceForkClass, screenClass, mouseCursorClass, keyboardClass, threadClass,

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "library/numbers.h"
-#include "objects/exceptions.h"
+#include "library/numbers/numbers.h"
+#include "objects/exceptions/exceptions.h"
 #include "objects/globals/globals.h"
 #include "platform/system.h"
 

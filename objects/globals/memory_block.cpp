@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "library/numbers.h"
-#include "library/string_storage.h"
-#include "objects/exceptions.h"
+#include "library/numbers/numbers.h"
+#include "library/strings/string_storage.h"
+#include "objects/exceptions/exceptions.h"
 #include "objects/globals/globals.h"
 
 namespace {

@@ -3,7 +3,7 @@
 ** four-character code of a string. */
 #include <cstring>
 
-#include "library/string_storage.h"
+#include "library/strings/string_storage.h"
 #include "objects/objects.h"
 
 namespace {

@@ -4,7 +4,7 @@
 ** Anything else is refused without a message. */
 #include <string_view>
 
-#include "library/string_storage.h"
+#include "library/strings/string_storage.h"
 #include "objects/globals/globals.h"
 #include "platform/system.h"
 

@@ -1,12 +1,12 @@
 /* text_encoding.cpp: the "TextEncoding" and "TextConverter" classes. An encoding is the language's
 ** (base, variant, format) triple; a converter maps both of its encodings to system code pages and
 ** converts through UTF-16, except between the Japanese forms, which convert by arithmetic through
-** Shift_JIS (library/japanese_text.h). */
+** Shift_JIS (library/strings/japanese_text.h). */
 #include <string>
 
-#include "library/japanese_text.h"
-#include "library/numbers.h"
-#include "library/string_storage.h"
+#include "library/strings/japanese_text.h"
+#include "library/numbers/numbers.h"
+#include "library/strings/string_storage.h"
 #include "objects/globals/globals.h"
 #include "platform/code_pages.h"
 

@@ -5,8 +5,8 @@
 ** and critical sections. */
 #include <atomic>
 
-#include "objects/class_library.h"
-#include "objects/exceptions.h"
+#include "objects/classes/class_library.h"
+#include "objects/exceptions/exceptions.h"
 #include "objects/globals/globals.h"
 #include "objects/handler_call.h"
 

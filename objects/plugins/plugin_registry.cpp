@@ -7,7 +7,7 @@
 #include <deque>
 
 #include "library/tokenizer.h"
-#include "library/upper_map.h"
+#include "library/strings/upper_map.h"
 #include "objects/accessors.h"
 
 LoadedPlugin* gLoadedPlugins;

@@ -3,8 +3,8 @@
 ** event, interface routines and the default texts of plug-in controls. */
 #include <cstring>
 
-#include "library/string_routines.h"
-#include "library/string_storage.h"
+#include "library/strings/string_routines.h"
+#include "library/strings/string_storage.h"
 #include "objects/plugins/plugin_registry.h"
 
 extern "C" {

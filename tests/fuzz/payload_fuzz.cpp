@@ -6,7 +6,7 @@
 #include <string>
 
 #include "abi/routines.h"
-#include "library/upper_map.h"
+#include "library/strings/upper_map.h"
 #include "loader/payload.h"
 #include "loader/relocation.h"
 #include "loader/settings.h"

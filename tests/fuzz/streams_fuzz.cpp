@@ -11,7 +11,7 @@
 #include "files/streams/input_stream.h"
 #include "files/streams/memory_mechanisms.h"
 #include "files/streams/streams.h"
-#include "library/string_routines.h"
+#include "library/strings/string_routines.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "library/string_routines.h"
+#include "library/strings/string_routines.h"
 #include "objects/accessors.h"
 
 namespace {

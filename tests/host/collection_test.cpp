@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "library/string_routines.h"
-#include "objects/collection_class.h"
-#include "objects/variant.h"
+#include "library/strings/string_routines.h"
+#include "objects/classes/collection_class.h"
+#include "objects/classes/variant.h"
 
 namespace {
 

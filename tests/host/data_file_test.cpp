@@ -20,7 +20,7 @@
 #include "files/file_classes.h"
 #include "files/streams/data_file.h"
 #include "files/streams/streams.h"
-#include "library/string_routines.h"
+#include "library/strings/string_routines.h"
 #include "loader/shutdown.h"
 #include "platform/posix_paths.h"
 #include "tests/host/string_values.h"

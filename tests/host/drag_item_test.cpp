@@ -7,7 +7,7 @@
 #include "files/dragdrop/drag_item.h"
 #include "files/file_classes.h"
 #include "files/folders/folder_item.h"
-#include "library/string_routines.h"
+#include "library/strings/string_routines.h"
 #include "objects/accessors.h"
 #include "tests/host/string_values.h"
 

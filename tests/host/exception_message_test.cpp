@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "objects/exception_message.h"
+#include "objects/exceptions/exception_message.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "files/folders/folder_item.h"
 #include "files/paths/file_types.h"
 #include "files/streams/streams.h"
-#include "library/string_routines.h"
-#include "objects/date_class.h"
+#include "library/strings/string_routines.h"
+#include "objects/classes/date_class.h"
 #include "platform/posix_paths.h"
 #include "tests/host/string_values.h"
 

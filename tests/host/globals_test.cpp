@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "library/japanese_text.h"
+#include "library/strings/japanese_text.h"
 #include "objects/globals/globals.h"
 
 namespace {

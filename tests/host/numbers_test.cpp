@@ -9,10 +9,10 @@
 #include <limits>
 #include <string>
 
-#include "library/number_format.h"
-#include "library/numbers.h"
-#include "library/string_routines.h"
-#include "library/strings.h"
+#include "library/numbers/number_format.h"
+#include "library/numbers/numbers.h"
+#include "library/strings/string_routines.h"
+#include "library/strings/strings.h"
 
 namespace {
 

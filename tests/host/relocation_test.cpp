@@ -6,7 +6,7 @@
 
 #include "compiler/payload/payload_writer.h"
 #include "compiler/codegen/x86.h"
-#include "library/upper_map.h"
+#include "library/strings/upper_map.h"
 #include "loader/relocation.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "library/string_functions.h"
-#include "library/string_routines.h"
-#include "objects/runtime_array.h"
-#include "objects/variant.h"
+#include "library/strings/string_functions.h"
+#include "library/strings/string_routines.h"
+#include "objects/arrays/runtime_array.h"
+#include "objects/classes/variant.h"
 
 namespace {
 

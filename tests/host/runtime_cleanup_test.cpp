@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "objects/runtime_cleanup.h"
+#include "objects/exceptions/runtime_cleanup.h"
 
 using velt::RuntimeCleanup;
 

@@ -6,8 +6,8 @@
 #include <climits>
 #include <string>
 
-#include "library/dbcs.h"
-#include "library/string_functions.h"
+#include "library/strings/dbcs.h"
+#include "library/strings/string_functions.h"
 #include "platform/charset_host.h"
 #include "tests/host/string_values.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "library/dbcs.h"
-#include "library/string_fields.h"
-#include "library/string_functions.h"
+#include "library/strings/dbcs.h"
+#include "library/strings/string_fields.h"
+#include "library/strings/string_functions.h"
 #include "platform/charset_host.h"
 #include "tests/host/string_values.h"
 

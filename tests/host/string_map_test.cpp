@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "library/string_map.h"
-#include "library/upper_map.h"
+#include "library/strings/upper_map.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "library/allocator.h"
-#include "library/string_routines.h"
-#include "library/strings.h"
-#include "library/upper_map.h"
+#include "library/strings/string_routines.h"
+#include "library/strings/strings.h"
+#include "library/strings/upper_map.h"
 #include "tests/host/failure_trap.h"
 
 using velt::string;

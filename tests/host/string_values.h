@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "library/string_routines.h"
-#include "library/strings.h"
+#include "library/strings/string_routines.h"
+#include "library/strings/strings.h"
 
 namespace velt_test {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "objects/unwind_tables.h"
+#include "objects/exceptions/unwind_tables.h"
 #include "tests/host/failure_trap.h"
 
 using velt::unwind::Operation;

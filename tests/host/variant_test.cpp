@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "library/string_routines.h"
-#include "objects/variant.h"
+#include "library/strings/string_routines.h"
+#include "objects/classes/variant.h"
 
 namespace {
 

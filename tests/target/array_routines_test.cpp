@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "library/fast_bool_array.h"
-#include "library/string_routines.h"
+#include "library/strings/string_routines.h"
 #include "loader/relocentry.h"
-#include "objects/collection_class.h"
-#include "objects/runtime_array.h"
-#include "objects/variant.h"
+#include "objects/classes/collection_class.h"
+#include "objects/arrays/runtime_array.h"
+#include "objects/classes/variant.h"
 #include "tests/target/compiled_code.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <random>
 #include <string>
 
-#include "library/dates.h"
-#include "objects/date_class.h"
+#include "library/numbers/dates.h"
+#include "objects/classes/date_class.h"
 #include "platform/date_text.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "library/allocator.h"
-#include "library/strings.h"
+#include "library/strings/strings.h"
 #include "objects/objects.h"
 
 extern "C" void debugDumpObjects(stringStorage* path);

@@ -15,7 +15,7 @@
 #include "files/dragdrop/drop_data_win32.h"
 #include "files/file_classes.h"
 #include "files/paths/file_types.h"
-#include "library/string_routines.h"
+#include "library/strings/string_routines.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "media/movie_list.h"
 #include "media/movie_object.h"
 #include "media/quicktime.h"
-#include "library/string_routines.h"
+#include "library/strings/string_routines.h"
 #include "tests/host/sound_files.h"
 
 using namespace velt::media;

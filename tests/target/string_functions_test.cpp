@@ -10,12 +10,12 @@
 #include <string>
 
 #include "abi/routines.h"
-#include "library/dbcs.h"
-#include "library/string_functions.h"
-#include "library/string_routines.h"
-#include "library/strings.h"
+#include "library/strings/dbcs.h"
+#include "library/strings/string_functions.h"
+#include "library/strings/string_routines.h"
+#include "library/strings/strings.h"
 #include "loader/relocentry.h"
-#include "objects/message_box.h"
+#include "objects/globals/message_box.h"
 #include "platform/charset.h"
 #include "platform/charset_1252.h"
 #include "tests/host/string_values.h"

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "loader/shutdown.h"
-#include "objects/exceptions.h"
-#include "objects/runtime_cleanup.h"
+#include "objects/exceptions/exceptions.h"
+#include "objects/exceptions/runtime_cleanup.h"
 #include "platform/memory_access.h"
 #include "tests/target/compiled_code.h"
 

@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "library/string_routines.h"
+#include "library/strings/string_routines.h"
 #include "loader/relocentry.h"
 #include "objects/accessors.h"
-#include "objects/variant.h"
+#include "objects/classes/variant.h"
 #include "platform/locale.h"
 #include "tests/target/compiled_code.h"
 
