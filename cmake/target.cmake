@@ -53,6 +53,7 @@ add_library(velt_runtime STATIC
   controls/runtime_control.cpp
   controls/control_classes.cpp
   controls/notifiers.cpp
+  controls/binders.cpp
   controls/timer.cpp
   controls/push_button.cpp
   controls/check_box.cpp
@@ -83,6 +84,7 @@ add_library(velt_runtime STATIC
   media/note_channels.cpp
   media/movie_list.cpp
   media/movie_player.cpp
+  media/movie_player_action.cpp
   media/note_player.cpp
   media/picture_import.cpp
   media/folder_item_media.cpp
@@ -106,6 +108,7 @@ add_library(velt_runtime STATIC
   controls/panes/popup_menu_pane.cpp
   controls/contextual_menu.cpp
   controls/list_box.cpp
+  controls/list_box_parts.cpp
   controls/panes/nu_listbox.cpp
   controls/custom_control.cpp
 )

@@ -99,6 +99,6 @@ public:
 };
 
 extern ControlKind staticTextKind, scrollBarKind, sliderKind, groupBoxKind, progressBarKind;
-extern ControlKind rectangleKind, ovalKind, roundRectangleKind, lineKind, popupMenuKind, contextualMenuKind;
+extern ControlKind rectangleKind, ovalKind, roundRectangleKind, lineKind, popupMenuKind, popupRowTagKind, contextualMenuKind;
 
 } // namespace velt::controls
