@@ -74,7 +74,12 @@ ui::PopupMenu* checkedPane(ObjectBase* o, int32_t row, bool insert = false) {
 
 void VELT_CDECL PopupConstructor(ObjectBase* o, ObjectDefinition*) { popup(o)->controlFont.setDefault(); }
 
-void DropPopupReceivers(ObjectBase* o) { popup(o)->dataNotifier.Clear(); }
+/* A closing window's menu drops its receivers, and its rows while its router can still take their
+** tags back: the pane outlives the control, the router does not. */
+void DetachPopup(ObjectBase* o) {
+  popup(o)->dataNotifier.Clear();
+  if (ui::PopupMenu* pane = paneOfPopup(o)) pane->removeAll();
+}
 
 void VELT_CDECL PopupDestructor(ObjectBase* o, ObjectDefinition*) {
   PopupMenuControl* c = popup(o);
@@ -82,7 +87,7 @@ void VELT_CDECL PopupDestructor(ObjectBase* o, ObjectDefinition*) {
   delete c->mRouter;
   RuntimeUnlockString(c->mInitialValue);
   c->controlFont.release();
-  DropPopupReceivers(c);
+  c->dataNotifier.Clear();
   RuntimeUnlockObject(c->mBoundList);
 }
 
@@ -151,7 +156,7 @@ void fillFromProvider(ui::PopupMenu* pane, ObjectBase* list) {
 
 } // namespace
 
-ControlKind popupMenuKind{"PopupMenu", PopupConstructor, PopupDestructor, PopupCreatePane, {}, DropPopupReceivers};
+ControlKind popupMenuKind{"PopupMenu", PopupConstructor, PopupDestructor, PopupCreatePane, {}, DetachPopup};
 ControlKind popupRowTagKind{"sys$popupRowTag", nullptr, PopupRowTagDestructor, nullptr, {}};
 
 } // namespace velt::controls
