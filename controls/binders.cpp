@@ -98,7 +98,8 @@ void VELT_CDECL stringBinderReload(ObjectBase* self) {
   auto* text = getString ? reinterpret_cast<stringStorage*>(callHandler(getString, source)) : nullptr;
   CodeAddress dataAvailable = interfaceMethod(source, "DataAvailableProvider", "dataAvailable");
   bool available = !dataAvailable || callBooleanHandler(dataAvailable, source);
-  if (CodeAddress setString = interfaceMethod(target, "StringInterface", "setString")) callHandler(setString, target, text);
+  if (CodeAddress setString = interfaceMethod(target, "StringInterface", "setString"))
+    callHandler(setString, target, text);
   RuntimeUnlockString(text);
   setEnabled(target, available);
 }

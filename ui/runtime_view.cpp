@@ -436,11 +436,15 @@ void bindControls(RuntimeView* v, const std::vector<velt::DescribedBinding>& bin
   for (const velt::DescribedBinding& b : bindings) {
     std::vector<RuntimeControl*> controls = HoldControls(v);  // a binder's code may close the window
     auto& entries = controlsOf(v)->entries;
-    ObjectBase* source = size_t(b.source) < entries.size() ? boundObject(entries[size_t(b.source)].second, b.sourceSubPart) : nullptr;
-    ObjectBase* target = size_t(b.target) < entries.size() ? boundObject(entries[size_t(b.target)].second, b.targetSubPart) : nullptr;
+    auto end = [&](int32_t ordinal, const std::string& part) {
+      return size_t(ordinal) < entries.size() ? boundObject(entries[size_t(ordinal)].second, part) : nullptr;
+    };
+    ObjectBase* source = end(b.source, b.sourceSubPart);
+    ObjectBase* target = end(b.target, b.targetSubPart);
     if (source && target) {
       ObjectBase* binder = CreateInstance(gClassDefinitions[b.bindingClass]);
-      if (CodeAddress bind = interfaceMethodProc(binder, bindingInterface, "bind")) callHandler(bind, binder, source, target);
+      if (CodeAddress bind = interfaceMethodProc(binder, bindingInterface, "bind"))
+        callHandler(bind, binder, source, target);
       RuntimeUnlockObject(binder);
     }
     RuntimeUnlockObject(source);
