@@ -54,6 +54,7 @@ add_library(velt_runtime STATIC
   controls/runtime_control.cpp
   controls/control_classes.cpp
   controls/notifiers.cpp
+  controls/binders.cpp
   controls/timer.cpp
   controls/push_button.cpp
   controls/check_box.cpp
@@ -84,6 +85,7 @@ add_library(velt_runtime STATIC
   media/note_channels.cpp
   media/movie_list.cpp
   media/movie_player.cpp
+  media/movie_player_action.cpp
   media/note_player.cpp
   media/picture_import.cpp
   media/folder_item_media.cpp
@@ -107,6 +109,7 @@ add_library(velt_runtime STATIC
   controls/panes/popup_menu_pane.cpp
   controls/contextual_menu.cpp
   controls/list_box.cpp
+  controls/list_box_parts.cpp
   controls/panes/nu_listbox.cpp
   controls/custom_control.cpp
 )

@@ -85,7 +85,7 @@ endforeach()
 # Ten thousand redraws of every appearance control: about five minutes where x86 code is emulated.
 set_tests_properties(ui.appearance PROPERTIES TIMEOUT 900)
 # These open windows too (the ShowURL test's browser is a console program, whose window may take the focus).
-set_tests_properties(lang.window_cycles lang.thread_unhandled_window lang.control_scope lang.edit_field_files
+set_tests_properties(lang.window_cycles lang.binding_cycles lang.thread_unhandled_window lang.control_scope lang.edit_field_files
                      lang.drag_leak wine.show_url PROPERTIES RESOURCE_LOCK display)
 # A thousand drags through the system's drag loop, each waiting for its timer.
 set_tests_properties(lang.drag_leak PROPERTIES TIMEOUT 900)

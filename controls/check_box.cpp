@@ -18,13 +18,18 @@ ui::CheckBox* paneOfBox(ObjectBase* o) { return static_cast<ui::CheckBox*>(paneO
 
 void VELT_CDECL CheckBoxConstructor(ObjectBase* o, ObjectDefinition*) { box(o)->controlFont.setDefault(); }
 
+void DropBoxReceivers(ObjectBase* o) {
+  CheckBoxControl* c = box(o);
+  for (NotifierHandler* h : {&c->dataNotifier, &c->checkNotifier, &c->uncheckNotifier}) h->Clear();
+}
+
 void VELT_CDECL CheckBoxDestructor(ObjectBase* o, ObjectDefinition*) {
   CheckBoxControl* c = box(o);
   closePane(c);
   delete c->mRouter;
   RuntimeUnlockString(c->mCaption);
   c->controlFont.release();
-  for (NotifierHandler* h : {&c->dataNotifier, &c->checkNotifier, &c->uncheckNotifier}) h->Clear();
+  DropBoxReceivers(c);
 }
 
 void VELT_CDECL CheckBoxCreatePane(ObjectBase* o) {
@@ -39,7 +44,7 @@ void VELT_CDECL CheckBoxCreatePane(ObjectBase* o) {
 
 } // namespace
 
-ControlKind checkBoxKind{"CheckBox", CheckBoxConstructor, CheckBoxDestructor, CheckBoxCreatePane, {}};
+ControlKind checkBoxKind{"CheckBox", CheckBoxConstructor, CheckBoxDestructor, CheckBoxCreatePane, {}, DropBoxReceivers};
 
 void RuntimeCheckBoxRouter::CheckBoxChanged(ui::CheckBox* pane) {
   if (!gAction) gAction = controlEvent("CheckBox", "Action");

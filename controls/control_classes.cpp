@@ -3,6 +3,7 @@
 ** "CreatePane" event. A new control kind adds its ControlKind to kKinds. */
 #include <iterator>
 
+#include "controls/binders.h"
 #include "controls/buttons.h"
 #include "controls/canvas.h"
 #include "controls/edit_field.h"
@@ -23,7 +24,10 @@ ControlKind* const kKinds[] = {&pushButtonKind, &checkBoxKind, &radioButtonKind,
                                // static texts, scroll bars, sliders, group boxes, progress bars, canvases, shapes, menus
                                &staticTextKind, &scrollBarKind, &sliderKind, &groupBoxKind, &progressBarKind,
                                &canvasKind, &rectangleKind, &ovalKind, &roundRectangleKind, &lineKind,
-                               &popupMenuKind, &contextualMenuKind, &tabPanelKind};
+                               &popupMenuKind, &contextualMenuKind, &tabPanelKind,
+                               // bound parts and binders
+                               &popupRowTagKind, &listSelectionProviderKind, &listColumnValueProviderKind,
+                               &enablingBinderKind, &actionBinderKind, &stringBinderKind, &listBinderKind};
 
 /* The built-in handler of "CreatePane": the class's pane factory, found like a program's handler. */
 void addCreatePane(ObjectDefinition& cls, void(VELT_CDECL* createPane)(ObjectBase*)) {
@@ -35,11 +39,14 @@ void addCreatePane(ObjectDefinition& cls, void(VELT_CDECL* createPane)(ObjectBas
 }
 
 /* Controls that the window holding them stops using: a closed window's timers stop, its edit
-** fields keep their text, its canvases' Graphics objects stop drawing. */
+** fields keep their text, its canvases' Graphics objects stop drawing, its controls drop their
+** receivers. */
 void partDetached(ObjectBase* part) {
   StopTimer(part);
   KeepEditText(part);
   DetachCanvasGraphics(part);
+  for (ControlKind* kind : kKinds)
+    if (kind->detach && classInChain(part->classDef, &kind->definition)) kind->detach(part);
 }
 
 } // namespace

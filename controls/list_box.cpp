@@ -77,6 +77,7 @@ RuntimeListbox::RuntimeListbox(ListboxControl* owner, ui::ContainerPane* window,
 RuntimeListbox::~RuntimeListbox() {
   for (RowEntry& r : mRows) releaseRow(r);
   mSelectionListeners.Clear();
+  mDataReceivers.Clear();
   if (mOwner->paneInstance == this) mOwner->paneInstance = nullptr;
 }
 
@@ -392,7 +393,9 @@ void RuntimeListbox::ListSelectionChanged(ui::NuListbox*) {
     BusyFlag busy(mOwner->mInChange);
     raiseEvent(mOwner, listEvent(kChange));
   }
-  if (watch.mCurrentPane) SelectionChanged(mSelectionListeners);
+  if (!watch.mCurrentPane) return;
+  SelectionChanged(mSelectionListeners);
+  if (watch.mCurrentPane) DataChanged(mDataReceivers);
 }
 
 /* The selection is cleared; the editor, a child of the list, takes the cell's place with the
@@ -653,9 +656,17 @@ void VELT_CDECL ListboxCreatePane(ObjectBase* o) {
   list->LayoutColumns();
 }
 
+/* Done while the window still holds the list: the bound parts its receivers hold hold it too. */
+void DropListReceivers(ObjectBase* o) {
+  if (RuntimeListbox* list = listOf(o)) {
+    list->mSelectionListeners.Clear();
+    list->mDataReceivers.Clear();
+  }
+}
+
 } // namespace
 
-ControlKind listboxKind{"Listbox", ListboxConstructor, ListboxDestructor, ListboxCreatePane, {}};
+ControlKind listboxKind{"Listbox", ListboxConstructor, ListboxDestructor, ListboxCreatePane, {}, DropListReceivers};
 
 } // namespace velt::controls
 

@@ -111,6 +111,9 @@ public:
 
   /* The receivers told "selectionChanging" and "selectionChanged". */
   NotifierHandler mSelectionListeners{};
+  /* The receivers added through the list's bound parts, told "dataChanged" after the selection
+  ** listeners. */
+  NotifierHandler mDataReceivers{};
 
 private:
   void rebuildHeadings();
@@ -134,6 +137,8 @@ private:
   int32_t mEditorSerial = 0;  // the editor's posts carry it: a later editor ignores an earlier one's
 };
 
-extern ControlKind listboxKind;
+/* The list box and its bound parts ("listSelectionProvider", "listColumnValueProvider",
+** list_box_parts.cpp). */
+extern ControlKind listboxKind, listSelectionProviderKind, listColumnValueProviderKind;
 
 } // namespace velt::controls

@@ -40,15 +40,18 @@ bool NotifierHandler::Holds(const ObjectBase* receiver) const {
 namespace {
 
 void notify(NotifierHandler& handler, const char* iface, const char* method) {
-  ObjectDefinition* receiverInterface = getIntrinsicClass(iface);
   HeldObjects snapshot;
   for (const NotifierElement* e = handler.list; e; e = e->next) snapshot.hold(e->obj);
   for (ObjectBase* receiver : snapshot.objects())
     if (handler.Holds(receiver))
-      if (CodeAddress code = interfaceMethodProc(receiver, receiverInterface, method)) callHandler(code, receiver);
+      if (CodeAddress code = interfaceMethod(receiver, iface, method)) callHandler(code, receiver);
 }
 
 } // namespace
+
+CodeAddress interfaceMethod(const ObjectBase* object, const char* iface, const char* method) {
+  return interfaceMethodProc(object, getIntrinsicClass(iface), method);
+}
 
 void PerformAction(NotifierHandler& handler) { notify(handler, "actionNotificationReceiver", "PerformAction"); }
 void DataChanged(NotifierHandler& handler) { notify(handler, "dataNotificationReceiver", "dataChanged"); }

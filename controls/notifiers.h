@@ -35,4 +35,9 @@ void DataChanged(NotifierHandler& handler);
 void SelectionChanging(NotifierHandler& handler);
 void SelectionChanged(NotifierHandler& handler);
 
+/* The code of a method of one of the library's interfaces (by their names, letter case ignored)
+** for an object that implements it; null for nil, for an object that does not, and for a missing
+** method. */
+CodeAddress interfaceMethod(const ObjectBase* object, const char* iface, const char* method);
+
 } // namespace velt::controls

@@ -41,7 +41,12 @@ void VELT_CDECL PushButtonCreatePane(ObjectBase* o) {
 
 } // namespace
 
-ControlKind pushButtonKind{"PushButton", PushButtonConstructor, PushButtonDestructor, PushButtonCreatePane, {}};
+namespace {
+void DropButtonReceivers(ObjectBase* o) { static_cast<PushButtonControl*>(o)->notifier.Clear(); }
+} // namespace
+
+ControlKind pushButtonKind{"PushButton", PushButtonConstructor, PushButtonDestructor, PushButtonCreatePane, {},
+                           DropButtonReceivers};
 
 void RuntimeButtonRouter::PushButtonClicked(ui::PushButton*) {
   if (!gAction) gAction = controlEvent("PushButton", "Action");

@@ -19,14 +19,18 @@ ui::RadioButton* paneOfRadio(ObjectBase* o) { return static_cast<ui::RadioButton
 
 void VELT_CDECL RadioConstructor(ObjectBase* o, ObjectDefinition*) { radio(o)->controlFont.setDefault(); }
 
+void DropRadioReceivers(ObjectBase* o) {
+  radio(o)->checkNotifier.Clear();
+  radio(o)->uncheckNotifier.Clear();
+}
+
 void VELT_CDECL RadioDestructor(ObjectBase* o, ObjectDefinition*) {
   RadioControl* c = radio(o);
   closePane(c);
   delete c->mRouter;
   RuntimeUnlockString(c->mCaption);
   c->controlFont.release();
-  c->checkNotifier.Clear();
-  c->uncheckNotifier.Clear();
+  DropRadioReceivers(c);
 }
 
 void VELT_CDECL RadioCreatePane(ObjectBase* o) {
@@ -56,7 +60,7 @@ NotifierHandler& actionReceivers(ObjectBase* action) {
 
 } // namespace
 
-ControlKind radioButtonKind{"RadioButton", RadioConstructor, RadioDestructor, RadioCreatePane, {}};
+ControlKind radioButtonKind{"RadioButton", RadioConstructor, RadioDestructor, RadioCreatePane, {}, DropRadioReceivers};
 ControlKind checkBoxActionKind{"Sys$CheckBoxAction", nullptr, ButtonActionDestructor, nullptr, {}};
 ControlKind radioButtonActionKind{"Sys$RadioButtonAction", nullptr, ButtonActionDestructor, nullptr, {}};
 

@@ -65,13 +65,15 @@ void setControlFont(ObjectBase* o, FontField field, intptr_t value) {
   VELT_FONT_ROUTINE_PAIR(prefix, Italic, kItalic, Control, Pane, int32_t)            \
   VELT_FONT_ROUTINE_PAIR(prefix, Underline, kUnderline, Control, Pane, int32_t)
 
-/* A built-in control class: its name in abi/classlib.def, the life cycle of its objects and how
-** it makes its pane (null: it makes none). */
+/* A built-in control class: its name in abi/classlib.def, the life cycle of its objects, how
+** it makes its pane (null: it makes none), and what it drops when its window closes (null:
+** nothing): the receivers it would tell, which may hold it in turn (a binder holds its source). */
 struct ControlKind {
   const char* name;
   ObjectLifecycle constructor, destructor;
   void(VELT_CDECL* createPane)(ObjectBase* control);
   ObjectDefinition definition;
+  void (*detach)(ObjectBase* control) = nullptr;
 };
 
 /* Registers every built-in control class (after the window classes), once. */

@@ -99,6 +99,8 @@ public:
 };
 
 extern ControlKind staticTextKind, scrollBarKind, sliderKind, groupBoxKind, progressBarKind;
-extern ControlKind rectangleKind, ovalKind, roundRectangleKind, lineKind, popupMenuKind, contextualMenuKind;
+extern ControlKind rectangleKind, ovalKind, roundRectangleKind, lineKind, contextualMenuKind;
+/* The pop-up menu and its "RowTagProvider" part (popup_menu.cpp). */
+extern ControlKind popupMenuKind, popupRowTagKind;
 
 } // namespace velt::controls

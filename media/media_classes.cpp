@@ -6,6 +6,7 @@
 void defineMovieClass();
 void defineSoundClass();
 void defineMoviePlayerClass();
+void defineMoviePlayerActionClass();
 void defineNotePlayerClass();
 
 void CreateMediaClasses() {
@@ -16,5 +17,6 @@ void CreateMediaClasses() {
   defineMovieClass();
   defineSoundClass();
   defineMoviePlayerClass();
+  defineMoviePlayerActionClass();
   defineNotePlayerClass();
 }

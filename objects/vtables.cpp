@@ -25,12 +25,13 @@ bool sameParameters(const PropertyMethod& a, const PropertyMethod& b) {
 }
 
 /* The first method named like wanted in cls's chain; null when there is none or when its
-** parameters differ from wanted's. */
+** parameters differ from wanted's. A program's own classes record no parameters: the compiler
+** checked their methods against the interface. */
 const ObjectMethod* findImplementation(const ObjectDefinition* cls, const ObjectMethod& wanted, std::string& why) {
   for (const ObjectDefinition* c = cls; c; c = c->super)
     for (const ObjectMethod* m = c->methods; m; m = m->next) {
       if (!(m->name == wanted.name)) continue;
-      if (sameParameters(m->decl, wanted.decl)) return m;
+      if (!c->bExternal || sameParameters(m->decl, wanted.decl)) return m;
       why = "its method " + std::string(velt::textOf(m->name)) + " has other parameters than the interface's";
       return nullptr;
     }

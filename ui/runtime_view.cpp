@@ -417,6 +417,42 @@ RuntimeControl* newControl(RuntimeView* v, ObjectDefinition* cls, bool dynamic) 
   return c;
 }
 
+/* The object a binding connects: the control itself, or the part its getBoundPart answers for a
+** part name (nil when it answers none or has no bound parts); one reference for the caller. */
+ObjectBase* boundObject(ObjectBase* control, const std::string& part) {
+  if (part.empty()) return RuntimeLockObject(control);
+  CodeAddress code = interfaceMethodProc(control, getIntrinsicClass("bindingPartInterface"), "getBoundPart");
+  if (!code) return nullptr;
+  stringStorage* name = string(part.c_str()).ExtractStringStorage();
+  auto* found = reinterpret_cast<ObjectBase*>(callHandler(code, control, name));
+  RuntimeUnlockString(name);
+  return found;
+}
+
+/* Each binding record connects the controls at its ordinals of the map (or their parts) through
+** a new object of its binder class; a record whose objects cannot all be had is skipped. */
+void bindControls(RuntimeView* v, const std::vector<velt::DescribedBinding>& bindings) {
+  ObjectDefinition* bindingInterface = getIntrinsicClass("bindingInterface");
+  for (const velt::DescribedBinding& b : bindings) {
+    std::vector<RuntimeControl*> controls = HoldControls(v);  // a binder's code may close the window
+    auto& entries = controlsOf(v)->entries;
+    auto end = [&](int32_t ordinal, const std::string& part) {
+      return size_t(ordinal) < entries.size() ? boundObject(entries[size_t(ordinal)].second, part) : nullptr;
+    };
+    ObjectBase* source = end(b.source, b.sourceSubPart);
+    ObjectBase* target = end(b.target, b.targetSubPart);
+    if (source && target) {
+      ObjectBase* binder = CreateInstance(gClassDefinitions[b.bindingClass]);
+      if (CodeAddress bind = interfaceMethodProc(binder, bindingInterface, "bind"))
+        callHandler(bind, binder, source, target);
+      RuntimeUnlockObject(binder);
+    }
+    RuntimeUnlockObject(source);
+    RuntimeUnlockObject(target);
+    ReleaseControls(controls);
+  }
+}
+
 void refuseDescription(const std::string& why) {
   std::string message = "The application cannot start: its window description is damaged (" + why + ").";
   if (gRefuseProgram) gRefuseProgram(message);
@@ -556,6 +592,7 @@ RuntimeView* VELT_CDECL RuntimeCreateWindow(const uint8_t* tmpl, ObjectBase** pa
   for (RuntimeControl* c : controls)
     if (isControl(c)) createPane(c);
   if (v->mHasBackColor) w->SetBackgroundColour(RGB(v->mBackColor >> 16, v->mBackColor >> 8, v->mBackColor));
+  bindControls(v, d.bindings);
   for (RuntimeControl* c : controls)
     if (isControl(c)) raiseEvent(c, gControlOpen);
   raiseEvent(v, gWindowEvents[kOpen]);

@@ -15,6 +15,7 @@
 #include "compiler/payload/payload_writer.h"
 #include "compiler/front/types.h"
 #include "compiler/codegen/x86.h"
+#include "ui/window_description.h"
 
 namespace velt::lang {
 
@@ -279,6 +280,9 @@ private:
   void compileEntry(uint32_t description);
   void compileThunks();
   void placeWindowDescriptions();
+  void describeBindings(const ClassInfo& window, const std::vector<std::string>& keys, WindowDescription& d);
+  int32_t bindingOrdinal(const BindingEnd& end, const std::vector<std::string>& keys, const ClassInfo& window);
+  static std::string controlMapKey(const std::string& name, bool hasIndex, int32_t index);
   /* EAX = the implicit instance of a window, made from its description first when Nil. */
   void loadImplicitWindow(uint32_t variable, ClassInfo& window);
   uint32_t classRecord(ClassInfo& cls);

@@ -181,12 +181,52 @@ std::string CodeGen::describedValue(const PropertyLine& line) {
   return "0";
 }
 
+/* A binding's end as its record names it: the ordinal of the control's key among the window's
+** control keys (the runtime's control map, in insertion order). */
+int32_t CodeGen::bindingOrdinal(const BindingEnd& end, const std::vector<std::string>& keys, const ClassInfo& window) {
+  std::string key = controlMapKey(end.control, end.hasIndex, end.index);
+  for (size_t i = 0; i < keys.size(); ++i)
+    if (keys[i] == key) return int32_t(i);
+  diags_.error(end.pos, "'" + end.control + (end.hasIndex ? "(" + std::to_string(end.index) + ")" : "") +
+                            "' is not a control of '" + window.name + "'");
+  return 0;
+}
+
+std::string CodeGen::controlMapKey(const std::string& name, bool hasIndex, int32_t index) {
+  return foldName(name) + (hasIndex ? "$" + std::to_string(index) : "");
+}
+
+/* The window's binding records: each end a control (and its part name), the binder a class that
+** implements bindingInterface. */
+void CodeGen::describeBindings(const ClassInfo& window, const std::vector<std::string>& keys, WindowDescription& d) {
+  ClassInfo* bindingInterface = program_.find("bindingInterface");
+  for (const BindingDecl& b : window.unit->bindings) {
+    DescribedBinding record;
+    record.source = bindingOrdinal(b.source, keys, window);
+    record.target = bindingOrdinal(b.target, keys, window);
+    record.sourceSubPart = b.source.part;
+    record.targetSubPart = b.target.part;
+    ClassInfo* binder = program_.find(b.binder);
+    if (!binder || binder->kind == ClassKind::Module || binder->kind == ClassKind::Interface) {
+      diags_.error(b.binderPos, "'" + b.binder + "' is not a class");
+      continue;
+    }
+    if (!binder->isA(bindingInterface)) {
+      diags_.error(b.binderPos, "the binder '" + binder->name + "' does not implement bindingInterface");
+      continue;
+    }
+    record.bindingClass = program_.classIndex(binder);
+    d.bindings.push_back(std::move(record));
+  }
+}
+
 /* Each window's description: its property lines, then one record per control with its Name and
-** Index before its own property lines. */
+** Index before its own property lines, then its binding records. */
 void CodeGen::placeWindowDescriptions() {
   for (auto& cls : program_.classes) {
     if (!cls->unit || !cls->unit->isWindow) continue;
     WindowDescription d;
+    std::vector<std::string> keys;  // the control map's keys, in insertion order
     d.classIndex = program_.classIndex(cls.get());
     for (const PropertyLine& p : cls->unit->windowProperties) {
       if (!cls->property(p.name)) diags_.error(p.pos, "'" + p.name + "' is not a property of " + cls->super->name);
@@ -201,7 +241,10 @@ void CodeGen::placeWindowDescriptions() {
       control.properties.push_back({"Index", std::to_string(c.hasIndex ? c.index : kNoControlIndex)});
       for (const PropertyLine& p : c.properties) control.properties.push_back({p.name, describedValue(p)});
       d.controls.push_back(std::move(control));
+      std::string key = controlMapKey(c.name, c.hasIndex, c.index);
+      if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
     }
+    describeBindings(*cls, keys, d);
     std::string bytes = writeWindowDescription(d);
     cls->windowTemplate = w_.allocData(uint32_t(bytes.size()), 4);
     w_.data().replace(cls->windowTemplate, bytes.size(), bytes);

@@ -195,6 +195,21 @@ struct ControlDecl {
   std::string handlerUnit;
 };
 
+/* "Binding Source[(i)][.Part] To Target[(i)][.Part] As Binder" in a window block: a binding
+** record connecting two of its controls (or the parts they answer for the part names) through a
+** new object of the binder class. */
+struct BindingEnd {
+  std::string control, part;
+  Pos pos;
+  bool hasIndex = false;
+  int32_t index = 0;
+};
+struct BindingDecl {
+  BindingEnd source, target;
+  std::string binder;
+  Pos pos, binderPos;
+};
+
 struct Unit {
   UnitKind kind;
   std::string name;
@@ -208,6 +223,7 @@ struct Unit {
   bool isWindow = false;
   std::vector<PropertyLine> windowProperties;
   std::vector<ControlDecl> controls;
+  std::vector<BindingDecl> bindings;
   std::string controlOf;  // a control's anonymous subclass: the window block's name
 };
 

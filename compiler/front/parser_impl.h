@@ -131,6 +131,8 @@ private:
   void parsePlugin();
   void parseMenuEntries(MenuDecl& menu);
   void parseControl(Unit& window);
+  BindingDecl parseBinding();
+  BindingEnd parseBindingEnd(const char* which);
   PropertyLine parsePropertyLine();
   bool isEndOf(std::string_view word) const;
   void parseSettings();

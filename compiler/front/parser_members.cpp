@@ -122,6 +122,9 @@ void Parser::parseWindow() {
     }
     if (peek().kind == TokKind::Word && sameName(peek().text, "Control") && peek(1).kind == TokKind::Word) {
       parseControl(unit);
+    } else if (peek().kind == TokKind::Word && sameName(peek().text, "Binding") && peek(1).kind == TokKind::Word) {
+      guarded([&] { unit.bindings.push_back(parseBinding()); });
+      consumeLine();
     } else if (peek().kind == TokKind::Word && isSym("=", 1)) {
       guarded([&] { unit.windowProperties.push_back(parsePropertyLine()); });
       consumeLine();
@@ -273,6 +276,36 @@ void Parser::parseMenuEntries(MenuDecl& menu) {
     if (ok && entry.isMenu) parseMenuEntries(entry);
     if (ok) menu.items.push_back(std::move(entry));
   }
+}
+
+/* One end of a binding: Control[(index)][.Part]. */
+BindingEnd Parser::parseBindingEnd(const char* which) {
+  BindingEnd end;
+  end.pos = peek().pos;
+  end.control = expectName(std::string("expected the ") + which + " control's name");
+  if (acceptSym("(")) {
+    const Token& index = take();
+    if (index.kind != TokKind::Int) fail(index.pos, "expected the element's index");
+    end.hasIndex = true;
+    end.index = int32_t(index.intValue);
+    expectSym(")", "expected ')' after the index");
+  }
+  if (acceptSym(".")) end.part = expectName("expected the name of a part after '.'");
+  return end;
+}
+
+/* Binding Source[(i)][.Part] To Target[(i)][.Part] As Binder */
+BindingDecl Parser::parseBinding() {
+  BindingDecl binding;
+  binding.pos = take().pos;
+  binding.source = parseBindingEnd("source");
+  if (!acceptKw(Kw::To)) fail(peek().pos, "expected 'To' after the binding's source");
+  binding.target = parseBindingEnd("target");
+  if (!acceptKw(Kw::As)) fail(peek().pos, "expected 'As' and the binder's class after the binding's target");
+  binding.binderPos = peek().pos;
+  binding.binder = expectName("expected the binder's class after 'As'");
+  endOfLine();
+  return binding;
 }
 
 /* Control Type Name[(index)]: property lines and event handlers, up to End Control. */

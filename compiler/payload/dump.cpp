@@ -273,6 +273,14 @@ void dumpPicture(const std::string& data, uint32_t at, uint32_t transparent, std
   out << '\n';
 }
 
+/* One end of a binding record: the control's ordinal, its part and sub-part names when given. */
+std::string bindingEnd(int32_t ordinal, const std::string& part, const std::string& subPart) {
+  std::string text = "control " + std::to_string(ordinal);
+  if (!part.empty()) text += " part " + printable(part);
+  if (!subPart.empty()) text += " sub-part " + printable(subPart);
+  return text;
+}
+
 /* The window descriptions: what each RuntimeCreateWindow call site pushed last (push imm32). */
 void dumpWindows(const PayloadBlocks& b, const Context& ctx, std::ostream& out) {
   const std::string& code = b.block[payload::kCode];
@@ -299,8 +307,8 @@ void dumpWindows(const PayloadBlocks& b, const Context& ctx, std::ostream& out) 
       out << '\n';
     }
     for (const DescribedBinding& bd : d.bindings)
-      out << "  binding " << bd.source << "." << bd.sourcePart << " -> " << bd.target << "." << bd.targetPart
-          << " of class " << bd.bindingClass << '\n';
+      out << "  binding " << bindingEnd(bd.source, bd.sourcePart, bd.sourceSubPart) << " -> "
+          << bindingEnd(bd.target, bd.targetPart, bd.targetSubPart) << " by class " << bd.bindingClass << '\n';
   }
 }
 

@@ -170,6 +170,25 @@ TEST(Compile, ReportsEveryErrorWithItsPosition) {
          "End Window\n",
        "t.velt:6:5: error: 'Logo' names a window, a menu item or a picture and cannot be assigned\n"
          "t.velt:2:3: error: the picture file no-such-picture.bmp cannot be used: it cannot be read\n"},
+      {"Window W\n"
+         "  Control CheckBox Box\n"
+         "  End Control\n"
+         "  Binding Box To Nothing As enablingBinder\n"
+         "  Binding Box.getCheckedAction To Box(2) As Date\n"
+         "  Binding Box To Box As Nowhere\n"
+         "End Window\n",
+       "t.velt:4:18: error: 'Nothing' is not a control of 'W'\n"
+         "t.velt:5:35: error: 'Box(2)' is not a control of 'W'\n"
+         "t.velt:5:45: error: the binder 'Date' does not implement bindingInterface\n"
+         "t.velt:6:25: error: 'Nowhere' is not a class\n"},
+      {"Window W\n"
+         "  Control CheckBox Box\n"
+         "  End Control\n"
+         "  Binding Box Box As enablingBinder\n"
+         "  Binding Box To Box\n"
+         "End Window\n",
+       "t.velt:4:15: error: expected 'To' after the binding's source\n"
+         "t.velt:5:21: error: expected 'As' and the binder's class after the binding's target\n"},
   };
   for (const Case& c : cases) {
     velt::PayloadBlocks blocks;

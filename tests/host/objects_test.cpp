@@ -267,6 +267,7 @@ TEST(MethodTables, ImplementationMustHaveTheInterfacesParameters) {
   declared->decl.parameters = wanted;
   declared->decl.parameterCount = 2;
   ObjectDefinition* cls = makeClass("Implementer", nullptr);
+  cls->bExternal = 1;  // a plug-in's class: its methods carry their parameters
   cls->addInterface(iface);
   ObjectMethod* impl = addMethod(cls, "Resize", 0x500);
 
@@ -296,6 +297,14 @@ TEST(MethodTables, ImplementationMustHaveTheInterfacesParameters) {
   }
   EXPECT_EQ(cls->interfaces->vtable[1], fakeCode(0x500));
   impl->decl.parameters = wanted;  // the cases' storage ends with this test; the class stays
+  // A program's class records no parameters (the compiler checked them): it implements the
+  // interface as it is.
+  ObjectDefinition* compiled = makeClass("Compiled", nullptr);
+  compiled->addInterface(iface);
+  addMethod(compiled, "Resize", 0x600);
+  std::string why;
+  EXPECT_TRUE(velt::rebuildAllVTables(why)) << why;
+  EXPECT_EQ(compiled->interfaces->vtable[1], fakeCode(0x600));
 }
 
 TEST(MethodTables, MissingInterfaceMethodFailsTheRebuild) {

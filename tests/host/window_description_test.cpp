@@ -46,6 +46,12 @@ TEST(WindowDescription, RefusesDamage) {
   std::string trailing = good + "x";
   trailing[0] = char(good.size() - 3);
   std::string hugeCount = std::string("\x02\x00\x00\x00", 4) + "\xBF\x7F";  // 8191 properties in 2 bytes
+  auto withBinding = [](int32_t source, int32_t target) {
+    WindowDescription d = sample();
+    d.bindings[0].source = source;
+    d.bindings[0].target = target;
+    return velt::writeWindowDescription(d);
+  };
   struct Case {
     std::string bytes;
     int32_t classes;
@@ -56,6 +62,8 @@ TEST(WindowDescription, RefusesDamage) {
       {trailing, 5, "1 bytes follow its last record"},
       {good, 3, "the class index 3 of the window is outside the class table"},
       {good, 4, "binding record 1 names a class outside the class table"},
+      {withBinding(0, 2), 5, "binding record 1 names a control that is not described"},
+      {withBinding(-1, 1), 5, "binding record 1 names a control that is not described"},
       {hugeCount, 5, "its count of window properties (8191) is impossible"},
   };
   for (const Case& c : cases) {

@@ -740,6 +740,61 @@ def movie_controller(s):
     check(s.finish() == 0, "the program did not end cleanly")
 
 
+def bindings(s):
+    """Binding lines connect a window's controls when it opens, through the library's binders: a
+    check box clicked on and off enables and disables the button bound to it and tells the receiver
+    of its checked action; a push button's click reaches its receiver's PerformAction before its own
+    Action; a list provider fills a pop-up menu, whose chosen row's tag fills and enables the bound
+    field; a list's selection enables a button and fills a field with the selected row's cell.
+    Unknown part names answer Nil, and a binding to a missing part is skipped."""
+    win = s.wait_window("Velt bindings")
+    s.wait_trace("opened")
+    check(s.trace() == ["rows 3 Kick Hat", "unknown parts nil nil nil nil", "known parts part part part",
+                        "perform PlayLog", "opened"], "while opening: %r" % s.trace())
+    ox, oy = win.left, win.top_y
+
+    def button(caption):
+        return [w for w in s.windows() if not w.top and w.cls.lower() == "button" and w.text == caption][0]
+
+    def field(index):
+        return [w for w in s.windows() if not w.top and w.cls.lower() in ("edit", "richedit")][index]
+
+    def states():
+        """The Save button's and the fields' states, and the Done button's."""
+        note, zone = field(0), field(1)
+        return (button("Save").enabled, note.text, note.enabled, zone.text, zone.enabled, button("Done").enabled)
+
+    check(states() == (False, "", False, "", False, False), "bound states at opening: %r" % (states(),))
+    start = len(s.trace())
+    s.click(ox + 30, oy + 30)  # the check box's square: on
+    s.wait_trace("perform CheckLog")
+    check(button("Save").enabled, "the checked box did not enable Save")
+    s.click(*button("Save").centre())
+    s.wait_trace("save action")
+    s.click(ox + 30, oy + 30)  # off again
+    deadline = time.time() + 10
+    while button("Save").enabled and time.time() < deadline:
+        time.sleep(0.2)
+    check(not button("Save").enabled, "the unchecked box left Save enabled")
+    s.click(*button("Save").centre())  # disabled: nothing
+    check(s.trace()[start:] == ["perform CheckLog", "perform SaveLog", "save action"], "actions: %r" % s.trace()[start:])
+    # The pop-up's list opens under it; its first row is Kick, tagged "note 36".
+    s.click(ox + 80, oy + 100)
+    s.click(ox + 60, oy + 118)
+    s.wait_trace("kind Kick yes")
+    check(states()[1:3] == ("note 36", True), "the tag's field after choosing Kick: %r" % (states(),))
+    # The list's second row: its second cell fills the zone field, the selection enables Done.
+    s.click(ox + 60, oy + 131 + 20)
+    deadline = time.time() + 10
+    while field(1).text != "loud" and time.time() < deadline:
+        time.sleep(0.2)
+    check(states()[3:] == ("loud", True, True), "after selecting Zone 2: %r" % (states(),))
+    s.click(*button("Done").centre())
+    s.wait_trace("done")
+    code = s.finish()
+    check(code == 0, "exit code %d" % code)
+
+
 def main():
     name = sys.argv[1]
     build = os.environ["VELT_BUILD"]
