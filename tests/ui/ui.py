@@ -16,7 +16,7 @@ from harness import lines_of  # noqa: E402
 
 RUN_SH = os.path.join(os.path.dirname(here), "wine", "run.sh")
 LINE = re.compile(r'(window|child) (\d+) class="([^"]*)" text="([^"]*)" client=(-?\d+),(-?\d+),(-?\d+),(-?\d+) '
-                  r'enabled=(\d) visible=(\d) checked=(-?\d+) frame=(-?\d+),(-?\d+),(-?\d+),(-?\d+)')
+                  r'enabled=(\d) visible=(\d) checked=(-?\d+) frame=(-?\d+),(-?\d+),(-?\d+),(-?\d+) parent="([^"]*)"')
 
 
 def fixture_env(state):
@@ -38,6 +38,7 @@ class Win:
         self.checked = int(m.group(11))
         # The whole window, border included: (left, top, right, bottom) in screen coordinates.
         self.frame = tuple(int(m.group(i)) for i in range(12, 16))
+        self.parent = m.group(16)  # the class of the window it lies in
 
     def centre(self):
         return (self.left + self.right) // 2, (self.top_y + self.bottom) // 2
