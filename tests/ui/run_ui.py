@@ -346,7 +346,8 @@ def lists(s):
     Change even for the same row (and not again from its own Change handler), removing the selected
     row, out-of-bounds rows, folders whose removal or collapse takes their children along; then
     clicks, the arrow keys with and without shift, a heading click that sorts, a check-box cell and
-    a disclosure triangle; the headings and the selection as drawn."""
+    a disclosure triangle; the headings and the selection as drawn; a row dragged with the mouse
+    onto a canvas that takes text."""
     win = s.wait_window("Velt lists")
     s.wait_trace("opened")
     expected = ["picture 10 True", "changing", "pads change 1", "changed", "pads change -1",
@@ -417,6 +418,14 @@ def lists(s):
                                 "changed", "changing", "pads change -1", "changed", "pads cells Kick 2 Snare 2",
                                 "changing", "pads change 1", "changed", "drag row 1 snare"],
           "editable cells and dragging: %r" % s.trace()[start:])
+    # DragRow answering True: the row's drag item goes through the system's drag and drop, with the
+    # button held, to the canvas under Zones, which takes text.
+    s.key("d")
+    start = len(s.trace())
+    s.drag(ox + 280 + 40, pads_row(0), ox + 20 + 120, oy + 180 + 50)
+    s.wait_trace("tray drop Kick 2")
+    check(s.trace()[start:] == ["changing", "pads change 0", "changed", "drag row 0 kick", "tray drop Kick 2"],
+          "a row dragged onto the canvas: %r" % s.trace()[start:])
     s.click(ox + 20 + 150, oy + 20 + 21 + 3)
     s.key("q")
     code = s.finish()
