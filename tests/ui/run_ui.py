@@ -434,9 +434,10 @@ def lists(s):
 
 def tabs(s):
     """A tab panel shows the controls of its selected page lying inside it and hides the other
-    pages' (a control of a page outside the panel stays); clicks reach the controls over it; a click
-    on a tab, the Right key and Value set from code (the same page again included) each raise one
-    Change; a page that does not exist is refused."""
+    pages' (a control of a page outside the panel stays), on screen as well: its titles and frame
+    drawn, the page's controls over it, nothing where the other page's lie; clicks reach the
+    controls over it; a click on a tab, the Right key and Value set from code (the same page again
+    included) each raise one Change; a page that does not exist is refused."""
     s.wait_window("Velt tabs")
     s.wait_trace("open 1")
 
@@ -449,10 +450,31 @@ def tabs(s):
 
     check(visible() == ["Add zone", "Outside"], "page 2 shows %r" % visible())
     panel = shown()["systabcontrol32"]
+
+    def check_drawn(name, page_controls, hidden):
+        """The tab titles are drawn along the panel's top, the selected page's controls on it and
+        nothing where the other page's control lies."""
+        shot = s.screenshot(name)
+        body = shot.pixel(panel.right - 20, panel.bottom - 20)  # the page, where nothing lies
+        dark = lambda w: shot.share(w.left, w.top_y, w.right, w.bottom, (0, 0, 0), 80)
+        strip = shot.share(panel.left + 2, panel.top_y + 2, panel.left + 90, panel.top_y + 18, (0, 0, 0), 80)
+        check(strip > 0.02, "%s: no tab titles drawn (%.3f dark)" % (name, strip))
+        edge = shot.share(panel.left + 10, panel.bottom - 1, panel.right - 10, panel.bottom, body, 8)
+        check(edge < 0.5, "%s: the panel's bottom edge is not drawn (%.2f like the page)" % (name, edge))
+        for text in page_controls:
+            check(dark(shown()[text]) > 0.02, "%s: %r is not drawn (%.3f dark)" % (name, text, dark(shown()[text])))
+        w = shown()[hidden]
+        bare = shot.share(w.left, w.top_y, w.right, w.bottom, body, 8)
+        check(bare > 0.98, "%s: %r of the other page shows (%.3f like the page)" % (name, hidden, bare))
+
+    time.sleep(0.5)
+    check_drawn("page2.png", ["Add zone"], "Loud")
     first_tab = (panel.left + 15, panel.top_y + 10)
     s.click(*first_tab)
     s.wait_trace("change 0")
     check(visible() == ["Loud", "Outside"], "page 1 shows %r" % visible())
+    time.sleep(0.5)
+    check_drawn("page1.png", ["Loud"], "Add zone")
     s.click(*shown()["Loud"].centre())
     s.wait_trace("loud True")
     s.click(*first_tab)
