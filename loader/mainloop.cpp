@@ -1,9 +1,10 @@
 /* mainloop.cpp: the event loop: one pass delivers the drops recorded since the last one, brings
 ** windows to their wanted places, takes a message (waiting when nothing needs polling, at most until
 ** the next timer is due; a test's usage request is answered there, usage_report.h), passes it
-** through the keyboard filter, dispatches it, applies deferred updates, fires due timers, idles the
+** through the keyboard filters, dispatches it, applies deferred updates, fires due timers, idles the
 ** movies and runs background tasks; the loop ends when the system asks to quit, when the
-** application signals it, or when no runtime window is left. */
+** application signals it, or when no runtime window is left (with the multiple-document frame,
+** only when the user closes the frame). */
 #include <windows.h>
 
 #include <atomic>
@@ -37,11 +38,13 @@ void SignalShutdown() {
 
 namespace {
 
-bool anyRuntimeWindow() { return velt::ui::AnyRuntimeWindow(); }
+/* Without the multiple-document frame the application ends with its last window; the frame stays
+** open without document windows until the user closes it. */
+bool lastWindowGone() { return !velt::ui::Win32UsingMDI() && !velt::ui::AnyRuntimeWindow(); }
 
-/* Polling is needed while something must run without a message arriving, and when no window is
-** left: then nothing would ever send a message, and the pass must go on to end the loop. */
-bool mustPoll() { return HasBackgroundTask() || !anyRuntimeWindow(); }
+/* Polling is needed while something must run without a message arriving, and when the last window
+** is gone: then nothing would ever send a message, and the pass must go on to end the loop. */
+bool mustPoll() { return HasBackgroundTask() || lastWindowGone(); }
 
 /* A message taken without waiting; the quit message ends the loop and is not dispatched. */
 bool peek(MSG& msg) {
@@ -73,14 +76,15 @@ void HandleEvents() {
   bAppLoaded = 1;
   velt::ui::DeliverDeferredDrops();
   MSG msg;
-  if (nextMessage(msg) && !velt::ReportUsageOnRequest(msg) && !velt::ui::Win32MessageFilter(msg)) {
+  if (nextMessage(msg) && !velt::ReportUsageOnRequest(msg) && !velt::ui::Win32MessageFilter(msg) &&
+      !velt::ui::WinMDIMessageFilter(msg)) {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
   applyDeferredUpdates();
   velt::controls::RunFireTimers();
   velt::media::MovieIdle();
-  if (!anyRuntimeWindow()) SignalShutdown();
+  if (lastWindowGone()) SignalShutdown();
   TriggerBackgroundTasks();
 }
 

@@ -1,6 +1,7 @@
 /* runtime_main.cpp: start-up and shutdown of the runtime around the application: RuntimeInit builds
 ** the built-in and the application's classes, the project objects and the application object and
-** raises its "Open" event; RuntimeRun runs the event loop, then the shutdown sequence.
+** raises its "Open" event (the multiple-document frame, when the settings ask for it, is made just
+** before the application object); RuntimeRun runs the event loop, then the shutdown sequence.
 ** A payload whose classes or project objects cannot be built is refused before "Open" runs. */
 #include <windows.h>
 #include <ole2.h>
@@ -87,6 +88,7 @@ extern "C" void RuntimeInit(const uint32_t* projectDescription) {
   if (!buildApplication(uint32_t(uintptr_t(projectDescription)), error)) refuse(error);
   velt::LoadRuntimeFileTypes(gSettings.fileTypes);
   velt::ui::gLanguage = gSettings.language;
+  if (gSettings.mdi) velt::ui::Win32MDIStartup(gSettings.mdiCaption, 640, 480, velt::ui::MenuBarHandle());
   ObjectDefinition* appClass =
       gApplicationClassIndex >= 0 ? gClassDefinitions[gApplicationClassIndex] : &applicationClass;
   gApplicationObject = CreateInstance(appClass);
@@ -97,6 +99,7 @@ extern "C" void RuntimeInit(const uint32_t* projectDescription) {
 extern "C" int32_t RuntimeRun() {
   mainloop();
   velt::ui::FireCloseEvents();
+  velt::ui::Win32MDIShutdown();
   velt::ui::ClearMenuBar();
   Win32ShutdownSound();
   OleUninitialize();

@@ -216,6 +216,9 @@ extern int32_t gProjectObjectCount;
 extern int32_t gApplicationClassIndex;  // the application's own application class, or -1
 extern int32_t currentVTableGeneration;
 extern ObjectBase* gApplicationObject;
+/* Whether the application agrees to quit: false while a quit is already being asked; otherwise its
+** "Close" event runs and the answer is true (application_quit.cpp). */
+bool TestApplicationQuit();
 
 /* Built-in descriptors, filled in by CreateApplicationClass, objectClass and nilClass first. */
 extern ObjectDefinition objectClass;

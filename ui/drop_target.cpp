@@ -25,7 +25,7 @@ DropWants wantsOf(const SubPane* pane) {
 SubPane* FindDropRecipient(SubPane* pane, int32_t x, int32_t y, IDataObject* data) {
   if (auto* container = dynamic_cast<ContainerPane*>(pane))
     for (SubPane* child = container->GetFirstChild(); child; child = child->NextChild())
-      if (child->effectivelyVisible() && PtInRect(x, y, child->m_rBounds))
+      if (child->effectivelyVisible() && PtInRect(y, x, child->m_rBounds))
         if (SubPane* found = FindDropRecipient(child, x, y, data)) return found;
   return dropAcceptable(data, wantsOf(pane)) ? pane : nullptr;
 }

@@ -295,6 +295,20 @@ void SubPane::Close() {
   delete this;
 }
 
+void SubPane::DrawIntoOffscreen(Graphics* g) {
+  if (mOwnClass) Redraw(g);
+}
+
+void ContainerPane::DrawIntoOffscreen(Graphics* g) {
+  SubPane::DrawIntoOffscreen(g);
+  DrawChildrenIntoOffscreen(g);
+}
+
+void ContainerPane::DrawChildrenIntoOffscreen(Graphics* g) {
+  for (SubPane* c = m_children; c; c = c->m_nextChild)
+    if (c->effectivelyVisible()) c->DrawIntoOffscreen(g);
+}
+
 Rect ContainerPane::clipped(SubPane* child) {
   Rect r = child->m_rBounds;
   if (child->mDelegate) child->mDelegate->PaneClipToBounds(child, r);

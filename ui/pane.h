@@ -147,6 +147,10 @@ public:
   /* Shows the cursor chosen for (x, y), window coordinates, when this pane chooses one; false
   ** when it leaves the choice to others. */
   virtual bool ChangeCursor(int32_t, int32_t);
+  /* Draws what the pane shows into g, another drawing context, at the pane's window coordinates
+  ** (the caller moves g's origin to place the window): a pane with its own "VT_Pane" window draws
+  ** itself (Redraw), native controls print themselves, containers add their visible children. */
+  virtual void DrawIntoOffscreen(Graphics* g);
   /* The pane that takes the focus given to this one: itself, or the native control inside a
   ** container. */
   virtual SubPane* focusTarget() { return this; }
@@ -207,6 +211,9 @@ public:
   void markDefaultPane(SubPane* pane) override;
   bool IterateChildren(bool (*callback)(SubPane*, void*), void* param) override;
   bool ChangeCursor(int32_t x, int32_t y) override;
+  void DrawIntoOffscreen(Graphics* g) override;
+  /* The effectively visible children draw into g, in child order. */
+  void DrawChildrenIntoOffscreen(Graphics* g);
 
   SubPane* GetFirstChild() const { return m_children; }
   /* The pane's rectangle as its delegate clips it. */

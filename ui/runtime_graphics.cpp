@@ -19,14 +19,14 @@ ObjectDefinition graphicsClass;
 
 void VELT_CDECL GraphicsDestructor(ObjectBase* o, ObjectDefinition*) { DetachGraphicsObject(o); }
 
-Graphics* gfx(ObjectBase* o) { return o ? static_cast<RuntimeGraphics*>(o)->mGfx : nullptr; }
+Graphics* gfx(ObjectBase* o) { return GraphicsOf(o); }
 
 COLORREF native(int32_t c) { return NativeColour(c); }
 int32_t language(COLORREF c) { return LanguageColour(c); }
 
 /* The offset of the drawing pane: routines take coordinates relative to it. */
-int32_t dx(Graphics* g) { return g->mPane->isSubPane() && !dynamic_cast<Window*>(g->mPane) ? g->mPane->m_rBounds.left : 0; }
-int32_t dy(Graphics* g) { return g->mPane->isSubPane() && !dynamic_cast<Window*>(g->mPane) ? g->mPane->m_rBounds.top : 0; }
+int32_t dx(Graphics* g) { return GraphicsOrigin(g).x; }
+int32_t dy(Graphics* g) { return GraphicsOrigin(g).y; }
 
 Rect rectOf(Graphics* g, int32_t x, int32_t y, int32_t w, int32_t h) {
   x += dx(g), y += dy(g);
@@ -45,6 +45,15 @@ int32_t channel(double v) {
 void CreateGraphicsClass() {
   DefineLibraryClass(&graphicsClass, "Graphics");
   graphicsClass.destructor = GraphicsDestructor;
+}
+
+Graphics* GraphicsOf(ObjectBase* graphics) {
+  return graphics ? static_cast<RuntimeGraphics*>(graphics)->mGfx : nullptr;
+}
+
+POINT GraphicsOrigin(Graphics* g) {
+  if (!g->mPane->isSubPane() || dynamic_cast<Window*>(g->mPane)) return POINT{0, 0};
+  return POINT{g->mPane->m_rBounds.left, g->mPane->m_rBounds.top};
 }
 
 ObjectBase* NewGraphicsObject(Graphics* g, bool owned) {

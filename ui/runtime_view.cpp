@@ -126,7 +126,8 @@ public:
     mCursor = nativeCursor(view->mCursor);
     m_nextRuntime = gRuntimeViewWindowList;
     gRuntimeViewWindowList = this;
-    if (!gMenuWindow && MenuBarHandle() && (kind == documentWindow || kind == documentDialog) && mWnd) {
+    if (!Win32UsingMDI() && !gMenuWindow && MenuBarHandle() && (kind == documentWindow || kind == documentDialog) &&
+        mWnd) {
       SetMenuBar(MenuBarHandle());
       gMenuWindow = this;
     }
@@ -253,11 +254,9 @@ public:
   RuntimeViewWindow* m_nextRuntime = nullptr;
   ObjectBase** mCloseObjectPatch = nullptr;
   static RuntimeViewWindow* gRuntimeViewWindowList;
-  static RuntimeViewWindow* gMenuWindow;
 };
 
 RuntimeViewWindow* RuntimeViewWindow::gRuntimeViewWindowList;
-RuntimeViewWindow* RuntimeViewWindow::gMenuWindow;
 
 RuntimeView* ViewOfWindow(Window* w) {
   auto* runtime = dynamic_cast<RuntimeViewWindow*>(w);
@@ -266,9 +265,7 @@ RuntimeView* ViewOfWindow(Window* w) {
 
 Window* WindowOfView(RuntimeView* v) { return v ? v->m_wnd : nullptr; }
 
-ObjectBase* MenuWindowView() {
-  return RuntimeViewWindow::gMenuWindow ? RuntimeViewWindow::gMenuWindow->m_form : nullptr;
-}
+ObjectBase* MenuWindowView() { return ViewOfWindow(Win32GetMenuWindow()); }
 
 void raiseWindowEnableMenuItems(ObjectBase* view) { raiseEvent(view, gWindowEvents[kEnableMenuItems]); }
 
@@ -508,6 +505,9 @@ void CreateWindowClasses() {
   gApplicationCursor = applicationCursor;
   gApplicationCursorChanged = RefreshCursorAtMouse;
   gModifiersHandler = [](int32_t modifiers) { gLastModifiers = modifiers; };
+  gFrameCloseHandler = [] {
+    if (TestApplicationQuit() && gSignalShutdown) gSignalShutdown();
+  };
 }
 
 /* The window kind and the placement used when Placement is 0, by Frame. */
@@ -788,12 +788,21 @@ int32_t VELT_CDECL getWindowCount() {
   return n;
 }
 
-/* Front to back, as the host orders its top-level windows. */
+/* Front to back, as the host orders its windows. */
 ObjectBase* VELT_CDECL getWindow(int32_t index) {
-  for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT))
-    if (auto* w = dynamic_cast<RuntimeViewWindow*>(GetWindowWindow(h)); w && w->mWnd == h && index-- == 0)
-      return RuntimeLockObject(w->m_form);
-  return nullptr;
+  struct Search {
+    int32_t index;
+    RuntimeViewWindow* found = nullptr;
+  } search{index};
+  IterateWindowList(
+      [](Window* w, void* param) {
+        auto* s = static_cast<Search*>(param);
+        auto* runtime = dynamic_cast<RuntimeViewWindow*>(w);
+        if (runtime && s->index-- == 0) s->found = runtime;
+        return s->found == nullptr;
+      },
+      &search);
+  return search.found ? RuntimeLockObject(search.found->m_form) : nullptr;
 }
 
 void VELT_CDECL formSetFocus(RuntimeView* v) {
@@ -817,6 +826,21 @@ void VELT_CDECL formRefreshRect(RuntimeView* v, int32_t left, int32_t top, int32
   RECT r{left, top, left + width, top + height};
   InvalidateRect(v->m_wnd->mWnd, &r, TRUE);
   UpdateWindow(v->m_wnd->mWnd);
+}
+
+/* The window's top-left corner goes to (x, y) of graphics. Its drawing surface stays locked while
+** the panes draw, so the moved origin holds however often they select it, and it is put back. */
+void VELT_CDECL formDrawInto(RuntimeView* v, ObjectBase* graphics, int32_t x, int32_t y) {
+  Graphics* g = GraphicsOf(graphics);
+  if (!v || !v->m_wnd || !g) return;
+  int32_t lockMode = 0;
+  HDC dc = g->mPane->LockDC(lockMode);
+  if (!dc) return;
+  POINT origin = GraphicsOrigin(g), before{};
+  OffsetViewportOrgEx(dc, origin.x + x, origin.y + y, &before);
+  v->m_wnd->DrawIntoOffscreen(g);
+  SetViewportOrgEx(dc, before.x, before.y, nullptr);
+  g->mPane->ReleaseDC(lockMode);
 }
 
 ObjectBase* VELT_CDECL windowGraphicsGetter(RuntimeView* v, int32_t) {

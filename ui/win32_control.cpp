@@ -64,6 +64,24 @@ void Win32Control::setFont(const FontStructure& font) {
   if (old) UnlockWin32Font(old);
 }
 
+/* The system's controls paint assuming their client's corner is the device context's origin, so
+** the control prints into a bitmap of its own size (holding what lies under it first), which is
+** then copied to its place in g. */
+void Win32Control::DrawIntoOffscreen(Graphics* g) {
+  HDC dc = g->SelectGraphics();
+  int32_t w = m_rBounds.width(), h = m_rBounds.height();
+  if (!dc || !mWnd || w <= 0 || h <= 0) return;
+  HDC print = CreateCompatibleDC(dc);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
+  HGDIOBJ old = SelectObject(print, bitmap);
+  BitBlt(print, 0, 0, w, h, dc, m_rBounds.left, m_rBounds.top, SRCCOPY);
+  SendMessageA(mWnd, WM_PRINT, WPARAM(print), PRF_CLIENT | PRF_NONCLIENT | PRF_CHILDREN);
+  BitBlt(dc, m_rBounds.left, m_rBounds.top, w, h, print, 0, 0, SRCCOPY);
+  SelectObject(print, old);
+  DeleteObject(bitmap);
+  DeleteDC(print);
+}
+
 bool HandleCommonWin32Message(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   switch (msg) {
     case WM_COMMAND:

@@ -33,6 +33,8 @@ public:
   /* Locks the font's native font, gives it to the control with a redraw, unlocks the old one. */
   void setFont(const FontStructure& font);
   HWND getControlHandle() override { return mWnd; }
+  /* The native control prints itself (and its native children) into g at its place. */
+  void DrawIntoOffscreen(Graphics* g) override;
 
   /* The pane a native control belongs to, or null. */
   static Win32Control* FromHandle(HWND hwnd);

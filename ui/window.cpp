@@ -12,6 +12,8 @@
 namespace velt::ui {
 
 Window* gWindowList;
+Window* gMenuWindow;
+void (*gFrameCloseHandler)();
 bool (*gMenuCommandHandler)(int32_t);
 bool (*gAcceleratorHandler)(int32_t);
 void (*gMenuEnableHandler)();
@@ -23,6 +25,8 @@ namespace {
 
 const char kWindowClass[] = "VTWindow";
 const char kPaneClass[] = "VT_Pane";
+const char kMDIFrameClass[] = "VT_MDIFRAME";
+const char kMDIChildClass[] = "VT_MDICHILD";
 
 struct Win32Accelerator {
   int32_t commandId;
@@ -67,9 +71,11 @@ bool setCursor(HWND hwnd, LPARAM lp) {
   return true;
 }
 
-LRESULT CALLBACK VeltWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  Window* w = GetWindowWindow(hwnd);
-  if (!w || w->mWnd != hwnd) return DefWindowProcA(hwnd, msg, wp, lp);
+using DefaultProc = LRESULT(WINAPI*)(HWND, UINT, WPARAM, LPARAM);
+
+/* The messages of a top-level window or a document window inside the frame; what is not consumed
+** goes on to the system's default procedure for that kind of window. */
+LRESULT windowMessage(Window* w, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, DefaultProc defaultProc) {
   LRESULT result = 0;
   if (gWindowMessageHook && msg != WM_PAINT) gWindowMessageHook(hwnd, currentMessage(hwnd, msg, wp, lp));
   if (HandleCommonWin32Message(msg, wp, lp, result)) return result;
@@ -81,6 +87,10 @@ LRESULT CALLBACK VeltWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (LOWORD(wp) != WA_INACTIVE) w->Activate();
       else w->Deactivate();
       return 0;
+    case WM_MDIACTIVATE:
+      if (HWND(lp) == hwnd) w->Activate();
+      else if (HWND(wp) == hwnd) w->Deactivate();
+      break;
     case WM_PAINT: w->Paint(); return 0;
     case WM_CLOSE: w->CloseBoxClicked(); return 0;
     case WM_ERASEBKGND: {
@@ -101,8 +111,8 @@ LRESULT CALLBACK VeltWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETCURSOR:
       if (setCursor(hwnd, lp)) return TRUE;
       break;
-    case WM_COMMAND:
-      if (lp == 0 && gMenuCommandHandler) gMenuCommandHandler(LOWORD(wp));
+    case WM_COMMAND:  // a document window's menu commands reach the frame, which runs them
+      if (lp == 0 && gMenuCommandHandler && defaultProc != DefMDIChildProcA) gMenuCommandHandler(LOWORD(wp));
       break;
     case WM_LBUTTONDOWN: w->HandleClick(x, y, modifiers(wp)); return 0;
     case WM_RBUTTONDOWN: w->HandleCMMClick(x, y, modifiers(wp)); return 0;
@@ -120,7 +130,59 @@ LRESULT CALLBACK VeltWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_DESTROY: w->NativeDestroyed(); break;
     default: break;
   }
-  return DefWindowProcA(hwnd, msg, wp, lp);
+  return defaultProc(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK VeltWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  Window* w = GetWindowWindow(hwnd);
+  if (!w || w->mWnd != hwnd) return DefWindowProcA(hwnd, msg, wp, lp);
+  return windowMessage(w, hwnd, msg, wp, lp, DefWindowProcA);
+}
+
+/* The multiple-document frame, its client window, and the window whose document window is being
+** made inside it: that window takes the native window at its first message, so that the messages
+** of its creation already reach it. */
+HWND gMDIFrame, gMDIClient;
+Window* gCreatingChild;
+constexpr UINT kFirstMDIChildId = 3000;
+
+LRESULT CALLBACK MDIChildProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* w = reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, 0));
+  if (!w && gCreatingChild && !gCreatingChild->mWnd) {
+    w = gCreatingChild;
+    w->mWnd = hwnd;
+    SetWindowLongPtrA(hwnd, 0, LONG_PTR(w));
+  }
+  if (!w) return DefMDIChildProcA(hwnd, msg, wp, lp);
+  return windowMessage(w, hwnd, msg, wp, lp, DefMDIChildProcA);
+}
+
+LRESULT CALLBACK MDIFrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_CREATE: {
+      CLIENTCREATESTRUCT client{nullptr, kFirstMDIChildId};
+      gMDIClient = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL,
+                                   0, 0, 0, 0, hwnd, nullptr, GetModuleHandleA(nullptr), &client);
+      break;
+    }
+    case WM_CLOSE:
+      if (gFrameCloseHandler) gFrameCloseHandler();
+      return 0;
+    case WM_MOUSEACTIVATE:
+      if (firstVisibleDialog()) {
+        MessageBeep(0);
+        return MA_NOACTIVATEANDEAT;
+      }
+      break;
+    case WM_COMMAND:
+      if (lp == 0 && gMenuCommandHandler) gMenuCommandHandler(LOWORD(wp));
+      break;
+    case WM_INITMENU:
+      if (gMenuEnableHandler) gMenuEnableHandler();
+      break;
+    default: break;
+  }
+  return DefFrameProcA(hwnd, gMDIClient, msg, wp, lp);
 }
 
 /* Windowed sub-panes: clicks arrive in the pane's native coordinates and leave in window ones. */
@@ -157,6 +219,53 @@ RECT clientToFrame(const Rect& r, DWORD style, DWORD exStyle) {
   RECT n{r.left, r.top, r.right, r.bottom};
   AdjustWindowRectEx(&n, style, FALSE, exStyle);
   return n;
+}
+
+/* Positions of a window are in screen coordinates, those of a document window inside the frame in
+** the frame's client window's: the space is the native parent of a child window, else the screen. */
+HWND coordinateSpace(HWND hwnd) { return (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) ? GetParent(hwnd) : nullptr; }
+
+RECT clientArea(HWND hwnd) {
+  RECT c;
+  GetClientRect(hwnd, &c);
+  MapWindowPoints(hwnd, coordinateSpace(hwnd), reinterpret_cast<POINT*>(&c), 2);
+  return c;
+}
+
+RECT frameArea(HWND hwnd) {
+  RECT f;
+  GetWindowRect(hwnd, &f);
+  MapWindowPoints(nullptr, coordinateSpace(hwnd), reinterpret_cast<POINT*>(&f), 2);
+  return f;
+}
+
+/* The native window of a new Window, hidden. Inside the frame, a kind without the pop-up style is a
+** document window the frame's client makes at its default place (a floating one, with its extended
+** style, is made directly inside the client); any other kind is a top-level window owned by
+** Win32DialogParent. */
+HWND createNative(Window* w, const char* title, DWORD style, DWORD exStyle, const RECT& frame) {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  int32_t width = frame.right - frame.left, height = frame.bottom - frame.top;
+  if (!gMDIClient || (style & WS_POPUP))
+    return CreateWindowExA(exStyle, kWindowClass, title, style | WS_CLIPCHILDREN, frame.left, frame.top, width, height,
+                           Win32DialogParent(), nullptr, instance, nullptr);
+  gCreatingChild = w;
+  if (exStyle) {
+    CreateWindowExA(exStyle | WS_EX_MDICHILD, kMDIChildClass, title, style | WS_CHILD | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                    CW_USEDEFAULT, width, height, gMDIClient, nullptr, instance, nullptr);
+  } else {
+    MDICREATESTRUCTA create{kMDIChildClass, title, instance, CW_USEDEFAULT, CW_USEDEFAULT, width, height,
+                            style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0};
+    SendMessageA(gMDIClient, WM_MDICREATE, 0, LPARAM(&create));
+  }
+  gCreatingChild = nullptr;
+  if (w->mWnd) ::ShowWindow(w->mWnd, SW_HIDE);
+  return w->mWnd;
+}
+
+/* A shown document window inside the frame becomes the active one, as one made visible would. */
+void activateChild(HWND hwnd) {
+  if (gMDIClient && Win32IsMDIChild(hwnd)) SendMessageA(gMDIClient, WM_MDIACTIVATE, WPARAM(hwnd), 0);
 }
 
 /* The shortcut text of a key, as menu shortcuts are written: "Ctrl+Shft+S", "F12", "Esc". */
@@ -267,13 +376,15 @@ Window::Window(const char* title, const Rect& r, int32_t type, bool closeBox, bo
   RegisterWin32Windows();
   DWORD style, exStyle;
   WindowStyles(type, closeBox, m_bGrowIcon, zoomable, style, exStyle);
-  RECT frame = clientToFrame(r, style, exStyle);
-  mWnd = CreateWindowExA(exStyle, kWindowClass, title, style | WS_CLIPCHILDREN, frame.left, frame.top,
-                         frame.right - frame.left, frame.bottom - frame.top, Win32DialogParent(), nullptr,
-                         GetModuleHandleA(nullptr), nullptr);
   mNextWindow = gWindowList;
   gWindowList = this;
-  if (IsDialogLike(type)) gDialogList.insert(gDialogList.begin(), this);
+  mWnd = createNative(this, title, style, exStyle, clientToFrame(r, style, exStyle));
+  if (mWnd && Win32IsMDIChild(mWnd)) {
+    RealisePosition();  // the place the frame's client chose
+    SizeWindow(r.width(), r.height(), false);
+  } else if (IsDialogLike(type)) {
+    gDialogList.insert(gDialogList.begin(), this);
+  }
 }
 
 Window::~Window() {
@@ -284,9 +395,13 @@ Window::~Window() {
     }
   std::erase(gDialogList, this);
   StopDrops(this);
-  if (mWnd) {
-    HWND hwnd = mWnd;
-    mWnd = nullptr;
+  if (!mWnd) return;
+  HWND hwnd = mWnd;
+  mWnd = nullptr;
+  if (Win32IsMDIChild(hwnd)) {
+    SetWindowLongPtrA(hwnd, 0, 0);  // its procedure no longer finds this window
+    SendMessageA(gMDIClient, WM_MDIDESTROY, WPARAM(hwnd), 0);
+  } else {
     DestroyWindow(hwnd);
   }
 }
@@ -337,7 +452,9 @@ void Window::HideWindow() {
 
 void Window::SelectWindow() {
   AboutToYield();
-  if (mWnd) SetForegroundWindow(mWnd);
+  if (!mWnd) return;
+  activateChild(mWnd);
+  SetForegroundWindow(Win32IsMDIChild(mWnd) ? gMDIFrame : mWnd);
 }
 
 void Window::MoveWindow(int32_t left, int32_t top, bool notify) {
@@ -356,13 +473,10 @@ void Window::SizeWindow(int32_t w, int32_t h, bool notify) {
 
 void Window::RealisePosition() {
   if (!mWnd || IsIconic(mWnd)) return;
-  RECT c;
-  GetClientRect(mWnd, &c);
-  POINT o{0, 0};
-  ClientToScreen(mWnd, &o);
-  rDesiredPosition = Rect{int16_t(o.y), int16_t(o.x), int16_t(o.y + c.bottom), int16_t(o.x + c.right)};
-  m_rBounds = Rect{0, 0, int16_t(c.bottom), int16_t(c.right)};
-  width = c.right, height = c.bottom;
+  RECT c = clientArea(mWnd);
+  rDesiredPosition = Rect{int16_t(c.top), int16_t(c.left), int16_t(c.bottom), int16_t(c.right)};
+  width = c.right - c.left, height = c.bottom - c.top;
+  m_rBounds = Rect{0, 0, int16_t(height), int16_t(width)};
 }
 
 void Window::SetTitle(const std::string& title) {
@@ -408,19 +522,14 @@ void Window::AboutToYield() {
   for (Window* w = gWindowList; w; w = w->mNextWindow) {
     if (!w->mWnd) continue;
     SubPaneWatcher watch(w);
-    RECT c;
-    GetClientRect(w->mWnd, &c);
-    POINT o{0, 0};
-    ClientToScreen(w->mWnd, &o);
+    RECT client = clientArea(w->mWnd);
+    int32_t cw = client.right - client.left, ch = client.bottom - client.top;
     const Rect& d = w->rDesiredPosition;
-    bool moved = o.x != d.left || o.y != d.top, sized = c.right != d.width() || c.bottom != d.height();
+    bool moved = client.left != d.left || client.top != d.top, sized = cw != d.width() || ch != d.height();
     if (moved || sized) {
-      RECT frame, client;
-      GetWindowRect(w->mWnd, &frame);
-      client = RECT{o.x, o.y, o.x + c.right, o.y + c.bottom};
+      RECT frame = frameArea(w->mWnd);
       ::MoveWindow(w->mWnd, d.left - (client.left - frame.left), d.top - (client.top - frame.top),
-                   d.width() + (frame.right - frame.left) - c.right, d.height() + (frame.bottom - frame.top) - c.bottom,
-                   TRUE);
+                   d.width() + (frame.right - frame.left) - cw, d.height() + (frame.bottom - frame.top) - ch, TRUE);
       if (!watch.mCurrentPane) continue;
       if (sized && w->m_bNotifyLastSizeChange) {
         w->m_bNotifyLastSizeChange = false;
@@ -428,7 +537,10 @@ void Window::AboutToYield() {
         if (!watch.mCurrentPane) continue;
       }
     }
-    if (w->mWnd && w->m_bVisible && !IsWindowVisible(w->mWnd)) ::ShowWindow(w->mWnd, SW_SHOW);
+    if (w->mWnd && w->m_bVisible && !IsWindowVisible(w->mWnd)) {
+      ::ShowWindow(w->mWnd, SW_SHOW);
+      activateChild(w->mWnd);
+    }
   }
 }
 
@@ -460,6 +572,7 @@ Window* GetWindowWindow(HWND hwnd) {
 }
 
 HWND Win32DialogParent() {
+  if (gDialogList.empty() && gMDIFrame) return gMDIFrame;
   if (gDialogList.empty()) {
     for (Window* w = gWindowList; w; w = w->mNextWindow)
       if (w->mWnd && (w->m_windowType == documentWindow || w->m_windowType == documentDialog)) return w->mWnd;
@@ -468,6 +581,78 @@ HWND Win32DialogParent() {
   Window* d = firstVisibleDialog();
   return d ? d->mWnd : nullptr;
 }
+
+namespace {
+
+struct WindowWalk {
+  bool (*callback)(Window*, void*);
+  void* param;
+  bool result = true;
+};
+
+BOOL CALLBACK walkStep(HWND hwnd, LPARAM param) {
+  auto* walk = reinterpret_cast<WindowWalk*>(param);
+  Window* w = GetWindowWindow(hwnd);
+  if (!w || w->mWnd != hwnd || walk->callback(w, walk->param)) return TRUE;
+  walk->result = false;
+  return FALSE;
+}
+
+} // namespace
+
+bool IterateWindowList(bool (*callback)(Window*, void*), void* param) {
+  WindowWalk walk{callback, param};
+  EnumWindows(walkStep, LPARAM(&walk));
+  /* The frame's client lists its document windows front to back as well. */
+  for (HWND h = gMDIClient ? GetWindow(gMDIClient, GW_CHILD) : nullptr; h && walk.result; h = GetWindow(h, GW_HWNDNEXT))
+    walkStep(h, LPARAM(&walk));
+  return walk.result;
+}
+
+void Win32MDIStartup(const std::string& caption, int32_t width, int32_t height, HMENU menuBar) {
+  if (gMDIFrame) return;
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = MDIFrameProc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.hbrBackground = HBRUSH(COLOR_APPWORKSPACE + 1);
+  wc.lpszClassName = kMDIFrameClass;
+  RegisterClassA(&wc);
+  wc.style = CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = MDIChildProc;
+  wc.cbWndExtra = sizeof(void*);
+  wc.hbrBackground = nullptr;
+  wc.lpszClassName = kMDIChildClass;
+  RegisterClassA(&wc);
+  gMDIFrame = CreateWindowExA(0, kMDIFrameClass, caption.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                              CW_USEDEFAULT, width, height, nullptr, menuBar, instance, nullptr);
+  if (gMDIFrame) ::ShowWindow(gMDIFrame, SW_SHOW);
+}
+
+bool Win32UsingMDI() { return gMDIFrame != nullptr; }
+
+void Win32MDIShutdown() {
+  if (!gMDIFrame) return;
+  SetMenu(gMDIFrame, nullptr);  // the bar is not the frame's to destroy
+  HWND frame = gMDIFrame;
+  gMDIFrame = gMDIClient = nullptr;
+  DestroyWindow(frame);
+}
+
+bool Win32IsMDIChild(HWND hwnd) {
+  char cls[32] = "";
+  return hwnd && GetClassNameA(hwnd, cls, sizeof cls) && lstrcmpiA(cls, kMDIChildClass) == 0;
+}
+
+Window* Win32GetMenuWindow() {
+  if (!gMDIClient) return gMenuWindow;
+  HWND active = HWND(SendMessageA(gMDIClient, WM_MDIGETACTIVE, 0, 0));
+  Window* w = active ? GetWindowWindow(active) : nullptr;
+  return w && w->mWnd == active ? w : nullptr;
+}
+
+bool WinMDIMessageFilter(MSG& msg) { return gMDIClient && TranslateMDISysAccel(gMDIClient, &msg); }
 
 bool WindowDialogDisabled(const Window* w) {
   Window* d = firstVisibleDialog();

@@ -23,7 +23,9 @@ void WindowPlacement(Rect& r, int32_t placement, int32_t screenWidth, int32_t sc
 
 class Window : public ContainerPane {
 public:
-  /* r: the client area wanted, in screen coordinates. The native window is made hidden. */
+  /* r: the client area wanted, in screen coordinates. The native window is made hidden. Inside the
+  ** multiple-document frame the system chooses the place (the desired position takes it, in the
+  ** coordinates of the frame's client window) and r gives only the size. */
   Window(const char* title, const Rect& r, int32_t type, bool closeBox, bool sizable, bool zoomable);
   ~Window() override;
   HDC LockDC(int32_t& lockMode) override;
@@ -74,13 +76,20 @@ public:
 
 /* Every window, newest first. */
 extern Window* gWindowList;
+/* The window carrying the menu bar outside the multiple-document interface, or null; set by the
+** runtime window layer. */
+extern Window* gMenuWindow;
 /* The Window of a native window (its own or an ancestor's), or null. */
 Window* GetWindowWindow(HWND hwnd);
 /* Registers the native window classes, once. */
 void RegisterWin32Windows();
-/* The owner of a new window: the newest visible dialog-like window, else the first document
-** window, else none. */
+/* The owner of a new window: the newest visible dialog-like window; without dialog-like windows
+** the multiple-document frame, else the first document window, else none. */
 HWND Win32DialogParent();
+/* Calls callback with each window the system shows, front to back: the top-level windows, then
+** (with the multiple-document interface) the document windows inside the frame. A false answer
+** stops the walk and is returned. */
+bool IterateWindowList(bool (*callback)(Window* w, void* param), void* param);
 /* True while a visible dialog-like window other than w is open: w then refuses the mouse. */
 bool WindowDialogDisabled(const Window* w);
 /* The main loop's keyboard filter: shortcuts, keys to the focus pane, Tab and Shift+Tab, Return
@@ -99,6 +108,26 @@ extern HCURSOR (*gApplicationCursor)();
 ** 1 Shift, 2 Control, 4 Alt (the Option key), 8 Command (Control again: the key Windows programs
 ** use for commands). Set by the runtime window layer. */
 extern void (*gModifiersHandler)(int32_t modifiers);
+
+/* The multiple-document interface: a visible frame window at the default place, with the caption,
+** the outer size and the menu bar given, holding the client window in which every window of a kind
+** without the pop-up style is made from then on (document windows, floating windows). Closing the
+** frame asks gFrameCloseHandler. Once only, at start-up. */
+void Win32MDIStartup(const std::string& caption, int32_t width, int32_t height, HMENU menuBar);
+bool Win32UsingMDI();
+/* Destroys the frame at shutdown; the menu bar is left to its owner. */
+void Win32MDIShutdown();
+/* Whether hwnd is a document window inside the frame (its class is "VT_MDICHILD"). */
+bool Win32IsMDIChild(HWND hwnd);
+/* The window whose menu handlers and EnableMenuItems take part in menu commands: the active
+** document window inside the frame, else the window carrying the menu bar; or null. */
+Window* Win32GetMenuWindow();
+/* The system's keys of the frame (Ctrl+F4 closes the active document window, Ctrl+F6 activates the
+** next one); true when the message was one of them. False without the frame. */
+bool WinMDIMessageFilter(MSG& msg);
+/* The user closed the frame: the application is asked whether it may quit. Set by the runtime
+** window layer. */
+extern void (*gFrameCloseHandler)();
 
 /* Registers a shortcut ("Ctrl+Q") that runs a menu command when its key is pressed. */
 void Win32MarkAccelerator(int32_t commandId, const std::string& shortcut);

@@ -17,6 +17,9 @@ public:
   void Redraw(Graphics* g) override {
     if (effectivelyVisible()) mCanvasDelegate->CanvasRedraw(this, g);
   }
+  /* The program's Paint draws in the canvas's own coordinates on its own pane: offscreen, only the
+  ** controls inside the canvas are drawn. */
+  void DrawIntoOffscreen(Graphics* g) override { DrawChildrenIntoOffscreen(g); }
   bool HandleClick(int32_t x, int32_t y, int32_t) override {
     if (!mEnabled) return true;
     SubPaneWatcher watch(this);

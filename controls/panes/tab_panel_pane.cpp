@@ -17,7 +17,23 @@ public:
   OSTabPanel(ContainerPane* owner, TabPanelDelegate* delegate, const FontStructure& font, int32_t tabPanelIndex,
              const Rect& r)
       : Win32Control(owner, tabPanelIndex, r, nullptr, WC_TABCONTROLA, WS_TABSTOP | WS_CLIPSIBLINGS, 0, &font),
-        mOwner(owner), mDelegate(delegate) {}
+        mOwner(owner), mDelegate(delegate) {
+    Subclass();
+  }
+
+  /* The page's controls lie over the panel in transparent panes, which the system does not cut out
+  ** of the panel's painting: whenever the panel paints, they paint again after it. */
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+    LRESULT result = Win32Control::WindowProc(msg, wp, lp);
+    if (msg == WM_PAINT) repaintControlsOver();
+    return result;
+  }
+  void repaintControlsOver() {
+    ContainerPane* window = mOwner->GetParent();
+    for (SubPane* c = window ? window->GetFirstChild() : nullptr; c; c = c->NextChild())
+      if (c != mOwner && c->mWnd && c->effectivelyVisible() && InRect(c->m_rBounds, mOwner->m_rBounds))
+        RedrawWindow(c->mWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  }
 
   void HandleNotify(NMHDR* header) override {
     if (header->code == TCN_SELCHANGE) mDelegate->TabPanelChanged(static_cast<TabPanel*>(mOwner));

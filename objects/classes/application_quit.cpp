@@ -8,7 +8,8 @@ namespace {
 
 bool bQuitting;
 
-/* True when the application agreed to quit. */
+} // namespace
+
 bool TestApplicationQuit() {
   if (bQuitting) return false;
   bQuitting = true;
@@ -18,8 +19,6 @@ bool TestApplicationQuit() {
   bQuitting = false;
   return true;
 }
-
-} // namespace
 
 extern "C" bool VELT_CDECL ApplicationQuit() {
   if (!TestApplicationQuit()) return false;

@@ -1,10 +1,12 @@
 /* inspector.cpp: prints the window tree of the running programs, for UI tests: one line per
-** visible top-level window and per child window, with its class, text, client rectangle in screen
-** coordinates and states. Run in the tested program's Wine prefix; it only reads windows, unless
-** --serve is asked to press a button or post a message.
+** visible top-level window (a runtime window or the multiple-document frame) and per child window,
+** with its class, text, client rectangle in screen coordinates, states, its parent's class and its
+** handle. Run in the tested program's Wine prefix; it only reads windows, unless --serve is asked
+** to press a button or post a message.
 **   window|child <depth> class="…" text="…" client=left,top,right,bottom enabled=0|1 visible=0|1 checked=n
-**     frame=left,top,right,bottom hwnd=HANDLE   (the whole window, border included, in screen
-**     coordinates; the window's handle in hexadecimal)
+**     frame=left,top,right,bottom parent="…" hwnd=HANDLE   (frame: the whole window, border
+**     included, in screen coordinates; parent: the class of the window it lies in, the desktop's
+**     for a top-level one; the window's handle in hexadecimal)
 ** With --clipboard it prints the clipboard's text instead (clipboard="…", or "no clipboard text");
 ** with --set-clipboard TEXT it puts TEXT there, as another program would. With --serve it stays
 ** and answers each line it reads, until its input ends, with a line "end" after its answer:
@@ -35,11 +37,13 @@ void printWindow(HWND hwnd, int depth) {
   RECT f;
   GetWindowRect(hwnd, &f);
   LRESULT checked = lstrcmpiA(cls, "Button") == 0 ? SendMessageA(hwnd, BM_GETCHECK, 0, 0) : -1;
+  char parent[128] = "";
+  GetClassNameA(GetAncestor(hwnd, GA_PARENT), parent, sizeof parent);
   std::printf("%s %d class=\"%s\" text=\"%s\" client=%ld,%ld,%ld,%ld enabled=%d visible=%d checked=%ld "
-              "frame=%ld,%ld,%ld,%ld hwnd=%lx\n",
+              "frame=%ld,%ld,%ld,%ld parent=\"%s\" hwnd=%lx\n",
               depth == 0 ? "window" : "child", depth, cls, text, o.x, o.y, o.x + r.right, o.y + r.bottom,
               IsWindowEnabled(hwnd) ? 1 : 0, IsWindowVisible(hwnd) ? 1 : 0, long(checked), f.left, f.top, f.right,
-              f.bottom, static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(hwnd)));
+              f.bottom, parent, static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(hwnd)));
 }
 
 BOOL CALLBACK eachChild(HWND hwnd, LPARAM depth) {
@@ -55,7 +59,7 @@ BOOL CALLBACK eachChild(HWND hwnd, LPARAM depth) {
 BOOL CALLBACK eachTop(HWND hwnd, LPARAM) {
   char cls[128] = "";
   GetClassNameA(hwnd, cls, sizeof cls);
-  if (!IsWindowVisible(hwnd) || lstrcmpiA(cls, "VTWindow") != 0) return TRUE;
+  if (!IsWindowVisible(hwnd) || (lstrcmpiA(cls, "VTWindow") != 0 && lstrcmpiA(cls, "VT_MDIFRAME") != 0)) return TRUE;
   printWindow(hwnd, 0);
   EnumChildWindows(hwnd, eachChild, 1);
   return TRUE;

@@ -346,7 +346,8 @@ def lists(s):
     Change even for the same row (and not again from its own Change handler), removing the selected
     row, out-of-bounds rows, folders whose removal or collapse takes their children along; then
     clicks, the arrow keys with and without shift, a heading click that sorts, a check-box cell and
-    a disclosure triangle; the headings and the selection as drawn."""
+    a disclosure triangle; the headings and the selection as drawn; a row dragged with the mouse
+    onto a canvas that takes text."""
     win = s.wait_window("Velt lists")
     s.wait_trace("opened")
     expected = ["picture 10 True", "changing", "pads change 1", "changed", "pads change -1",
@@ -417,6 +418,14 @@ def lists(s):
                                 "changed", "changing", "pads change -1", "changed", "pads cells Kick 2 Snare 2",
                                 "changing", "pads change 1", "changed", "drag row 1 snare"],
           "editable cells and dragging: %r" % s.trace()[start:])
+    # DragRow answering True: the row's drag item goes through the system's drag and drop, with the
+    # button held, to the canvas under Zones, which takes text.
+    s.key("d")
+    start = len(s.trace())
+    s.drag(ox + 280 + 40, pads_row(0), ox + 20 + 120, oy + 180 + 50)
+    s.wait_trace("tray drop Kick 2")
+    check(s.trace()[start:] == ["changing", "pads change 0", "changed", "drag row 0 kick", "tray drop Kick 2"],
+          "a row dragged onto the canvas: %r" % s.trace()[start:])
     s.click(ox + 20 + 150, oy + 20 + 21 + 3)
     s.key("q")
     code = s.finish()
@@ -425,9 +434,10 @@ def lists(s):
 
 def tabs(s):
     """A tab panel shows the controls of its selected page lying inside it and hides the other
-    pages' (a control of a page outside the panel stays); clicks reach the controls over it; a click
-    on a tab, the Right key and Value set from code (the same page again included) each raise one
-    Change; a page that does not exist is refused."""
+    pages' (a control of a page outside the panel stays), on screen as well: its titles and frame
+    drawn, the page's controls over it, nothing where the other page's lie; clicks reach the
+    controls over it; a click on a tab, the Right key and Value set from code (the same page again
+    included) each raise one Change; a page that does not exist is refused."""
     s.wait_window("Velt tabs")
     s.wait_trace("open 1")
 
@@ -440,10 +450,31 @@ def tabs(s):
 
     check(visible() == ["Add zone", "Outside"], "page 2 shows %r" % visible())
     panel = shown()["systabcontrol32"]
+
+    def check_drawn(name, page_controls, hidden):
+        """The tab titles are drawn along the panel's top, the selected page's controls on it and
+        nothing where the other page's control lies."""
+        shot = s.screenshot(name)
+        body = shot.pixel(panel.right - 20, panel.bottom - 20)  # the page, where nothing lies
+        dark = lambda w: shot.share(w.left, w.top_y, w.right, w.bottom, (0, 0, 0), 80)
+        strip = shot.share(panel.left + 2, panel.top_y + 2, panel.left + 90, panel.top_y + 18, (0, 0, 0), 80)
+        check(strip > 0.02, "%s: no tab titles drawn (%.3f dark)" % (name, strip))
+        edge = shot.share(panel.left + 10, panel.bottom - 1, panel.right - 10, panel.bottom, body, 8)
+        check(edge < 0.5, "%s: the panel's bottom edge is not drawn (%.2f like the page)" % (name, edge))
+        for text in page_controls:
+            check(dark(shown()[text]) > 0.02, "%s: %r is not drawn (%.3f dark)" % (name, text, dark(shown()[text])))
+        w = shown()[hidden]
+        bare = shot.share(w.left, w.top_y, w.right, w.bottom, body, 8)
+        check(bare > 0.98, "%s: %r of the other page shows (%.3f like the page)" % (name, hidden, bare))
+
+    time.sleep(0.5)
+    check_drawn("page2.png", ["Add zone"], "Loud")
     first_tab = (panel.left + 15, panel.top_y + 10)
     s.click(*first_tab)
     s.wait_trace("change 0")
     check(visible() == ["Loud", "Outside"], "page 1 shows %r" % visible())
+    time.sleep(0.5)
+    check_drawn("page1.png", ["Loud"], "Add zone")
     s.click(*shown()["Loud"].centre())
     s.wait_trace("loud True")
     s.click(*first_tab)
@@ -704,6 +735,91 @@ def appearance(s):
     # A leak of one object per redraw would use up thousands of slots.
     check(objects == 0 and slots < 100, "after 10,000 redraws: %d more GDI objects, %d more slots" % (objects, slots))
     s.focus("Velt appearance")
+    s.key("q")
+    check(s.finish() == 0, "the program did not end cleanly")
+
+
+def mdi(s):
+    """With MultipleDocument the program opens its frame (640 x 480, its caption from Settings) and
+    makes its document windows inside it, at the frame's choice of place and the size described. A
+    menu shortcut runs in the active document window, another opens a second window through the
+    application; Ctrl+F6 activates the other window and Ctrl+F4 closes the active one. The frame
+    stays without document windows; closing it asks the application and quits."""
+    frame = s.wait_window("Velt frame")
+    check(frame.cls.upper() == "VT_MDIFRAME", "frame %r" % frame)
+    check((frame.frame[2] - frame.frame[0], frame.frame[3] - frame.frame[1]) == (640, 480), "frame size %r" % (frame.frame,))
+
+    def documents(titles):
+        """The document windows once their titles are those: {title: window}, and the tree."""
+        end = time.time() + 30
+        while True:
+            tree = s.windows()
+            docs = {w.text: w for w in tree if not w.top and w.cls.upper() == "VT_MDICHILD"}
+            if sorted(docs) == sorted(titles) or time.time() > end:
+                check(sorted(docs) == sorted(titles), "document windows %r, expected %r" % (sorted(docs), titles))
+                return docs, tree
+
+    docs, tree = documents(["Velt doc"])
+    client = next(w for w in tree if w.cls.upper() == "MDICLIENT")
+    check(client.parent.upper() == "VT_MDIFRAME", "the frame's client lies in %r" % client.parent)
+    doc = docs["Velt doc"]
+    check(doc.parent.upper() == "MDICLIENT", "the document window lies in %r" % doc.parent)
+    check((doc.right - doc.left, doc.bottom - doc.top_y) == (240, 120), "document client area %r" % doc)
+    check(client.left <= doc.frame[0] and doc.frame[2] <= client.right and client.top_y <= doc.frame[1],
+          "the document window %r lies outside the frame's client %r" % (doc, client))
+    check(frame.top_y > frame.frame[1] + 30, "no menu bar over the frame's client area: %r" % (frame.frame,))
+    button = next(w for w in tree if w.text == "OK")
+    check((button.left, button.top_y) == (doc.left + 20, doc.top_y + 20), "the button lies at %r in %r" % (button, doc))
+    s.focus("Velt frame")
+    s.key("ctrl+n")
+    docs, _ = documents(["Velt doc", "Velt doc 2"])
+    check(docs["Velt doc 2"].parent.upper() == "MDICLIENT", "the second window lies in %r" % docs["Velt doc 2"].parent)
+    steps = [("ctrl+w", "who Velt doc 2"), ("ctrl+F6", None), ("ctrl+w", "who Velt doc"),
+             ("ctrl+F4", "close Velt doc"), ("ctrl+w", "who Velt doc 2"), ("ctrl+F4", "close Velt doc 2")]
+    for key, line in steps:
+        count = s.trace().count(line) + 1 if line else 0
+        s.key(key)
+        if line:
+            s.wait_trace(line, count=count)
+    documents([])
+    time.sleep(1)
+    check(s.proc.poll() is None, "the program ended with its last document window")
+    s.wait_window("Velt frame")
+    s.focus("Velt frame")
+    s.key("alt+F4")
+    s.wait_trace("app close")
+    check(s.finish() == 0, "the program did not end cleanly")
+    check(s.trace() == ["open", "open", "who Velt doc 2", "who Velt doc", "close Velt doc", "who Velt doc 2",
+                        "close Velt doc 2", "app close"], "events: %r" % s.trace())
+
+
+def drawinto(s):
+    """DrawInto draws a window's controls into a picture with the window's corner at the point given
+    (shapes, a static text, a push button the system draws; not a hidden control), and gives the
+    picture's origin back: a square drawn afterwards at (0, 0) lands there."""
+    win = s.wait_window("Velt shown")
+    s.wait_trace("drawn")
+    s.wait_window("Velt source")
+    time.sleep(1)
+    shot = s.screenshot("drawinto.png")
+    px, py = win.left + 10, win.top_y + 10  # the picture's corner: the canvas's
+    face = shot.pixel(win.left + 230, win.top_y + 180)  # the window's own background, as the system draws faces
+    white, red, blue, green, black = (255, 255, 255), (255, 0, 0), (0, 0, 255), (0, 160, 0), (0, 0, 0)
+    regions = [  # picture coordinates: the Source window's (x, y) lies at (40 + x, 30 + y)
+        ("red rectangle", (53, 43, 87, 67), red, 0.95, None),
+        ("blue oval", (112, 52, 128, 68), blue, 0.95, None),
+        ("static text", (150, 40, 190, 70), green, 0.03, None),
+        ("button face", (52, 92, 138, 118), face, 0.5, 8),
+        ("button text and frame", (50, 90, 140, 120), black, 0.02, 80),
+        ("hidden rectangle", (152, 92, 188, 118), white, 0.95, None),
+        ("nothing at the window's own place", (12, 12, 38, 28), white, 0.95, None),
+        ("square at the origin", (1, 1, 5, 5), black, 0.9, None),
+        ("no square at the moved origin", (41, 31, 45, 35), white, 0.95, None),
+    ]
+    for what, (l, t, r, b), colour, least, tolerance in regions:
+        share = shot.share(px + l, py + t, px + r, py + b, colour, tolerance or 40)
+        check(share >= least, "%s: %.3f of the region has the colour %r" % (what, share, colour))
+    s.focus("Velt shown")
     s.key("q")
     check(s.finish() == 0, "the program did not end cleanly")
 

@@ -16,7 +16,8 @@ from harness import lines_of  # noqa: E402
 
 RUN_SH = os.path.join(os.path.dirname(here), "wine", "run.sh")
 LINE = re.compile(r'(window|child) (\d+) class="([^"]*)" text="([^"]*)" client=(-?\d+),(-?\d+),(-?\d+),(-?\d+) '
-                  r'enabled=(\d) visible=(\d) checked=(-?\d+) frame=(-?\d+),(-?\d+),(-?\d+),(-?\d+) hwnd=([0-9a-f]+)')
+                  r'enabled=(\d) visible=(\d) checked=(-?\d+) frame=(-?\d+),(-?\d+),(-?\d+),(-?\d+) parent="([^"]*)" '
+                  r'hwnd=([0-9a-f]+)')
 
 
 def fixture_env(state):
@@ -38,7 +39,8 @@ class Win:
         self.checked = int(m.group(11))
         # The whole window, border included: (left, top, right, bottom) in screen coordinates.
         self.frame = tuple(int(m.group(i)) for i in range(12, 16))
-        self.hwnd = m.group(16)  # the window's handle, in hexadecimal
+        self.parent = m.group(16)  # the class of the window it lies in
+        self.hwnd = m.group(17)  # the window's handle, in hexadecimal
 
     def centre(self):
         return (self.left + self.right) // 2, (self.top_y + self.bottom) // 2
