@@ -53,8 +53,8 @@ add_library(velt_runtime STATIC
   ui/win32_control.cpp
   controls/runtime_control.cpp
   controls/control_classes.cpp
-  controls/notifiers.cpp
-  controls/binders.cpp
+  controls/binding/notifiers.cpp
+  controls/binding/binders.cpp
   controls/timer.cpp
   controls/push_button.cpp
   controls/check_box.cpp
@@ -109,7 +109,7 @@ add_library(velt_runtime STATIC
   controls/panes/popup_menu_pane.cpp
   controls/contextual_menu.cpp
   controls/list_box.cpp
-  controls/list_box_parts.cpp
+  controls/binding/list_box_parts.cpp
   controls/panes/nu_listbox.cpp
   controls/custom_control.cpp
 )

@@ -4,7 +4,7 @@
 ** check box's or radio button's checked and unchecked actions (getBoundPart). */
 #pragma once
 #include "abi/classlib.h"
-#include "controls/notifiers.h"
+#include "controls/binding/notifiers.h"
 #include "controls/panes/button_panes.h"
 #include "controls/runtime_control.h"
 

@@ -3,7 +3,7 @@
 ** "CreatePane" event. A new control kind adds its ControlKind to kKinds. */
 #include <iterator>
 
-#include "controls/binders.h"
+#include "controls/binding/binders.h"
 #include "controls/buttons.h"
 #include "controls/canvas.h"
 #include "controls/edit_field.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "abi/classlib.h"
-#include "controls/notifiers.h"
+#include "controls/binding/notifiers.h"
 #include "controls/panes/bevel_button.h"
 #include "controls/panes/edit_panes.h"
 #include "controls/panes/nu_listbox.h"

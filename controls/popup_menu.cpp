@@ -7,7 +7,7 @@
 ** the "RowTagProvider" part serves the selected row's tag to the menu's own data receivers. */
 #include "abi/classlib.h"
 #include "controls/callout.h"
-#include "controls/notifiers.h"
+#include "controls/binding/notifiers.h"
 #include "controls/runtime_control.h"
 #include "controls/panes/popup_menu_pane.h"
 #include "controls/simple_controls.h"

@@ -3,7 +3,7 @@
 ** stops the player, then tells its own action receivers. */
 #include "abi/classlib.h"
 #include "controls/callout.h"
-#include "controls/notifiers.h"
+#include "controls/binding/notifiers.h"
 #include "library/strings/string_functions.h"
 #include "library/strings/upper_map.h"
 #include "media/movie_player.h"

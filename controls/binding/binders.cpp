@@ -6,9 +6,9 @@
 ** source and destination and reload whenever the source tells them "dataChanged". Every call goes
 ** through an interface the object implements and is skipped when it does not. */
 #include "abi/classlib.h"
-#include "controls/binders.h"
+#include "controls/binding/binders.h"
 #include "controls/callout.h"
-#include "controls/notifiers.h"
+#include "controls/binding/notifiers.h"
 #include "controls/runtime_control.h"
 #include "library/strings/string_routines.h"
 #include "objects/handler_call.h"

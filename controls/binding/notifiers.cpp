@@ -1,7 +1,7 @@
 /* notifiers.cpp: receiver lists (notifiers.h). A walk first takes a snapshot holding a reference
 ** to every receiver, so a receiver that removes itself or another one is never used after its
 ** release; the snapshot is given back also when a receiver's exception unwinds past the walk. */
-#include "controls/notifiers.h"
+#include "controls/binding/notifiers.h"
 
 #include "controls/callout.h"
 #include "objects/handler_call.h"
