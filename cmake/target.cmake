@@ -23,6 +23,7 @@ add_library(velt_runtime STATIC
   objects/classes/variant_routines.cpp
   platform/memory_access_win32.cpp
   platform/msgbox.cpp
+  platform/common_dialogs_win32.cpp
   platform/lock_win32.cpp
   platform/fatal_message_win32.cpp
   platform/locale_win32.cpp
@@ -114,7 +115,7 @@ add_library(velt_runtime STATIC
   controls/custom_control.cpp
 )
 target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(velt_runtime PUBLIC comctl32 comdlg32 ole32 shell32 shlwapi gdi32 winmm windowscodecs dsound uuid)
+target_link_libraries(velt_runtime PUBLIC comctl32 ole32 shell32 shlwapi gdi32 winmm windowscodecs dsound uuid)
 
 add_executable(velt WIN32 loader/winmain.cpp loader/velt.rc)
 # The main thread's stack: 16 MB, so that recursion a few hundred thousand levels deep works.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "objects/objects.h"
+#include "platform/common_dialogs.h"
 #include "ui/graphics.h"
 #include "ui/window.h"
 
@@ -24,7 +25,7 @@ bool VELT_CDECL selectColor(int32_t* colour) {
   c.rgbResult = RGB((*colour >> 16) & 0xFF, (*colour >> 8) & 0xFF, *colour & 0xFF);
   c.lpCustColors = custom;
   c.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ANYCOLOR;
-  if (!ChooseColorA(&c)) return false;
+  if (!velt::chooseColourDialog(&c)) return false;
   *colour = GetRValue(c.rgbResult) << 16 | GetGValue(c.rgbResult) << 8 | GetBValue(c.rgbResult);
   return true;
 }

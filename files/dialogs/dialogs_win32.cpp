@@ -3,15 +3,13 @@
 ** knows; should a dialog still find it too small, the user is told instead of the choice vanishing. */
 #include "files/dialogs/dialogs.h"
 
-#include <windows.h>
-#include <commdlg.h>
-
 #include <string>
 #include <vector>
 
 #include "files/folders/folder_item.h"
 #include "files/paths/file_types.h"
 #include "library/numbers/numbers.h"
+#include "platform/common_dialogs.h"
 #include "platform/msgbox.h"
 
 namespace {
@@ -35,8 +33,8 @@ ObjectBase* runDialog(stringStorage* filter, const stringStorage* defaultName, b
   } else {
     ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
   }
-  if (save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn)) return newFolderItem(file.data());
-  if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL)
+  if (save ? velt::saveFileDialog(&ofn) : velt::openFileDialog(&ofn)) return newFolderItem(file.data());
+  if (velt::commonDialogError() == FNERR_BUFFERTOOSMALL)
     velt::hostMessageBox("The path of the chosen file is too long for this program to use.", "Velt",
                          MB_OK | MB_ICONEXCLAMATION);
   return nullptr;

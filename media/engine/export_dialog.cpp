@@ -2,13 +2,13 @@
 ** formats the engine writes; the chosen file's extension (or, without one, the chosen filter)
 ** decides the format, and the importer's current image is written there. */
 #include <windows.h>
-#include <commdlg.h>
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 
 #include "media/engine/engine.h"
+#include "platform/common_dialogs.h"
 
 namespace velt::media::engine {
 
@@ -69,7 +69,7 @@ ComponentResult MEDIA_API GraphicsImportDoExportImageFileDialog(ComponentInstanc
   ofn.lpstrDefExt = "png";
   // The program's current folder stays what it was, whatever folder the user chose.
   ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR;
-  if (!GetSaveFileNameA(&ofn)) return kUserCanceledErr;
+  if (!velt::saveFileDialog(&ofn)) return kUserCanceledErr;
   OSType type = chosenType(path, ofn.nFilterIndex);
   FSSpec file{};
   FSMakeFSSpec(0, 0, path, &file);
