@@ -113,24 +113,27 @@ void setString(stringStorage*& field, const std::string& value) {
   field = string(value.c_str()).ExtractStringStorage();
 }
 
+/* Outside the multiple-document frame, the first document window (or document dialog) carries the
+** menu bar. */
+HMENU menuBarFor(int32_t kind) {
+  bool carries = !Win32UsingMDI() && !gMenuWindow && (kind == documentWindow || kind == documentDialog);
+  return carries ? MenuBarHandle() : nullptr;
+}
+
 } // namespace
 
 class RuntimeViewWindow : public Window {
 public:
   RuntimeViewWindow(RuntimeView* view, int32_t kind)
       : Window(text(view->m_title).c_str(), view->m_rBounds, kind, view->m_bCloseBox, view->m_bGrowIcon,
-               view->m_bZoomIcon),
+               view->m_bZoomIcon, menuBarFor(kind)),
         m_form(view) {
     RuntimeLockObject(view);
     view->m_wnd = this;
     mCursor = nativeCursor(view->mCursor);
     m_nextRuntime = gRuntimeViewWindowList;
     gRuntimeViewWindowList = this;
-    if (!Win32UsingMDI() && !gMenuWindow && MenuBarHandle() && (kind == documentWindow || kind == documentDialog) &&
-        mWnd) {
-      SetMenuBar(MenuBarHandle());
-      gMenuWindow = this;
-    }
+    if (mWnd && GetMenu(mWnd)) gMenuWindow = this;
   }
   ~RuntimeViewWindow() override {
     for (RuntimeViewWindow** w = &gRuntimeViewWindowList; *w; w = &(*w)->m_nextRuntime)

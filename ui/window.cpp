@@ -215,9 +215,9 @@ LRESULT CALLBACK VeltPaneProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   }
 }
 
-RECT clientToFrame(const Rect& r, DWORD style, DWORD exStyle) {
+RECT clientToFrame(const Rect& r, DWORD style, DWORD exStyle, bool menuBar) {
   RECT n{r.left, r.top, r.right, r.bottom};
-  AdjustWindowRectEx(&n, style, FALSE, exStyle);
+  AdjustWindowRectEx(&n, style, menuBar, exStyle);
   return n;
 }
 
@@ -242,13 +242,13 @@ RECT frameArea(HWND hwnd) {
 /* The native window of a new Window, hidden. Inside the frame, a kind without the pop-up style is a
 ** document window the frame's client makes at its default place (a floating one, with its extended
 ** style, is made directly inside the client); any other kind is a top-level window owned by
-** Win32DialogParent. */
-HWND createNative(Window* w, const char* title, DWORD style, DWORD exStyle, const RECT& frame) {
+** Win32DialogParent, with menuBar if given. */
+HWND createNative(Window* w, const char* title, DWORD style, DWORD exStyle, const RECT& frame, HMENU menuBar) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   int32_t width = frame.right - frame.left, height = frame.bottom - frame.top;
   if (!gMDIClient || (style & WS_POPUP))
     return CreateWindowExA(exStyle, kWindowClass, title, style | WS_CLIPCHILDREN, frame.left, frame.top, width, height,
-                           Win32DialogParent(), nullptr, instance, nullptr);
+                           Win32DialogParent(), menuBar, instance, nullptr);
   gCreatingChild = w;
   if (exStyle) {
     CreateWindowExA(exStyle | WS_EX_MDICHILD, kMDIChildClass, title, style | WS_CHILD | WS_CLIPCHILDREN, CW_USEDEFAULT,
@@ -370,7 +370,8 @@ void RegisterWin32Windows() {
   RegisterClassA(&wc);
 }
 
-Window::Window(const char* title, const Rect& r, int32_t type, bool closeBox, bool sizable, bool zoomable)
+Window::Window(const char* title, const Rect& r, int32_t type, bool closeBox, bool sizable, bool zoomable,
+               HMENU menuBar)
     : ContainerPane(nullptr, -1, Rect{0, 0, int16_t(r.height()), int16_t(r.width())}, nullptr, nullptr, 0, 0),
       m_windowType(type), rDesiredPosition(r), m_bGrowIcon(sizable && !IsDialogLike(type)), mTitle(title) {
   RegisterWin32Windows();
@@ -378,7 +379,7 @@ Window::Window(const char* title, const Rect& r, int32_t type, bool closeBox, bo
   WindowStyles(type, closeBox, m_bGrowIcon, zoomable, style, exStyle);
   mNextWindow = gWindowList;
   gWindowList = this;
-  mWnd = createNative(this, title, style, exStyle, clientToFrame(r, style, exStyle));
+  mWnd = createNative(this, title, style, exStyle, clientToFrame(r, style, exStyle, menuBar != nullptr), menuBar);
   if (mWnd && Win32IsMDIChild(mWnd)) {
     RealisePosition();  // the place the frame's client chose
     SizeWindow(r.width(), r.height(), false);
@@ -482,16 +483,6 @@ void Window::RealisePosition() {
 void Window::SetTitle(const std::string& title) {
   mTitle = title;
   if (mWnd) SetWindowTextA(mWnd, title.c_str());
-}
-
-void Window::SetMenuBar(HMENU bar) {
-  if (!mWnd) return;
-  RECT client{rDesiredPosition.left, rDesiredPosition.top, rDesiredPosition.right, rDesiredPosition.bottom};
-  SetMenu(mWnd, bar);
-  AdjustWindowRectEx(&client, DWORD(GetWindowLongA(mWnd, GWL_STYLE)), bar != nullptr,
-                     DWORD(GetWindowLongA(mWnd, GWL_EXSTYLE)));
-  SetWindowPos(mWnd, nullptr, client.left, client.top, client.right - client.left, client.bottom - client.top,
-               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Window::SetBackgroundColour(COLORREF c) {

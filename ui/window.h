@@ -25,8 +25,10 @@ class Window : public ContainerPane {
 public:
   /* r: the client area wanted, in screen coordinates. The native window is made hidden. Inside the
   ** multiple-document frame the system chooses the place (the desired position takes it, in the
-  ** coordinates of the frame's client window) and r gives only the size. */
-  Window(const char* title, const Rect& r, int32_t type, bool closeBox, bool sizable, bool zoomable);
+  ** coordinates of the frame's client window) and r gives only the size. A top-level window made
+  ** with a menu bar carries it from the start, its frame enlarged for it. */
+  Window(const char* title, const Rect& r, int32_t type, bool closeBox, bool sizable, bool zoomable,
+         HMENU menuBar = nullptr);
   ~Window() override;
   HDC LockDC(int32_t& lockMode) override;
   void ReleaseDC(int32_t lockMode) override;
@@ -50,9 +52,6 @@ public:
   /* Reads the native client rectangle back into the desired position and bounds. */
   void RealisePosition();
   void SetTitle(const std::string& title);
-  /* Gives the window a menu bar (or takes it away with null); the frame changes so that the
-  ** client area keeps its place and size. */
-  void SetMenuBar(HMENU bar);
   void SetBackgroundColour(COLORREF c);
   void UnsetBackgroundColour();
   SubPane* GetFocus();
