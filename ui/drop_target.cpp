@@ -99,6 +99,10 @@ private:
 
 void AcceptDrops(Window* w) {
   if (!w || !w->mWnd || w->mDropTarget) return;
+  if (!w->mPainted) {
+    w->mDropsWanted = true;
+    return;
+  }
   auto* target = new VeltDropTarget(w);
   if (RegisterDragDrop(w->mWnd, target) == S_OK) w->mDropTarget = target;
   else target->Release();

@@ -8,7 +8,10 @@
 
 namespace velt::ui {
 
-/* Registers w's native window as a drop target, once; nothing without a native window. */
+/* Registers w's native window as a drop target, once; nothing without a native window. Until the
+** window has been drawn once the registration waits for that first drawing: it costs tens of
+** milliseconds the user would otherwise wait before seeing the window, and nothing can be dropped
+** on a window before it is seen. */
 void AcceptDrops(Window* w);
 /* Unregisters w before its native window goes. */
 void StopDrops(Window* w);

@@ -507,6 +507,10 @@ void Window::Paint() {
   Pane::AboutToYield();
   EndPaint(mWnd, &ps);
   mDC = nullptr;
+  if (!mPainted) {
+    mPainted = true;
+    if (mDropsWanted) AcceptDrops(this);
+  }
 }
 
 void Window::AboutToYield() {

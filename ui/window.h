@@ -71,6 +71,8 @@ public:
   SubPane* m_savedFocus = nullptr;
   std::string mTitle;
   IDropTarget* mDropTarget = nullptr;  // registered by AcceptDrops (drop_target.h)
+  bool mPainted = false;                // the window has been drawn on the screen once
+  bool mDropsWanted = false;            // AcceptDrops came before that first drawing
 };
 
 /* Every window, newest first. */
