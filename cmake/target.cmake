@@ -24,6 +24,8 @@ add_library(velt_runtime STATIC
   platform/memory_access_win32.cpp
   platform/msgbox.cpp
   platform/common_dialogs_win32.cpp
+  platform/sound_devices_win32.cpp
+  platform/system_library_win32.cpp
   platform/lock_win32.cpp
   platform/fatal_message_win32.cpp
   platform/locale_win32.cpp
@@ -115,7 +117,7 @@ add_library(velt_runtime STATIC
   controls/custom_control.cpp
 )
 target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(velt_runtime PUBLIC comctl32 ole32 shell32 shlwapi gdi32 winmm windowscodecs dsound uuid)
+target_link_libraries(velt_runtime PUBLIC comctl32 ole32 shell32 shlwapi gdi32 windowscodecs uuid)
 
 add_executable(velt WIN32 loader/winmain.cpp loader/velt.rc)
 # The main thread's stack: 16 MB, so that recursion a few hundred thousand levels deep works.
@@ -145,7 +147,7 @@ target_link_libraries(alloc_bench velt_runtime)
 add_executable(window_bench bench/window_bench.cpp)
 target_link_libraries(window_bench velt_runtime)
 add_executable(media_bench bench/media_bench.cpp)
-target_link_libraries(media_bench velt_runtime)
+target_link_libraries(media_bench velt_runtime winmm)
 
 # Plug-in libraries: loaded by name, so no "lib" prefix; the test library and two that start-up
 # must refuse.

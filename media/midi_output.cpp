@@ -2,11 +2,10 @@
 ** log file that stands in for it. */
 #include "media/midi_output.h"
 
-#include <windows.h>
-#include <mmsystem.h>
-
 #include <cstdio>
 #include <cstdlib>
+
+#include "platform/sound_devices.h"
 
 namespace velt::media {
 
@@ -32,7 +31,7 @@ bool openMidiOutput() {
     logLine("open");
     return true;
   }
-  if (midiOutOpen(&gDevice, 0, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) gDevice = nullptr;
+  if (velt::midiOutOpen(&gDevice, 0, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) gDevice = nullptr;
   return gDevice != nullptr;
 }
 
@@ -42,13 +41,13 @@ void sendMidiMessage(uint32_t message) {
     std::snprintf(text, sizeof text, "%02X %02X %02X", message & 0xFF, (message >> 8) & 0xFF, (message >> 16) & 0xFF);
     logLine(text);
   } else if (gDevice) {
-    midiOutShortMsg(gDevice, message);
+    velt::midiOutShortMsg(gDevice, message);
   }
 }
 
 void closeMidiOutput() {
   if (gLogging) logLine("close");
-  if (gDevice) midiOutClose(gDevice);
+  if (gDevice) velt::midiOutClose(gDevice);
   gDevice = nullptr;
   gLogging = false;
 }

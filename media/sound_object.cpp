@@ -3,14 +3,11 @@
 ** ("VTSoundWnd"); if it cannot be made, buffered sounds stay silent. */
 #include "media/sound_object.h"
 
-#include <windows.h>
-#include <dsound.h>
-#include <mmsystem.h>
-
 #include <cstring>
 
 #include "media/media_hooks.h"
 #include "objects/classes/class_library.h"
+#include "platform/sound_devices.h"
 
 ObjectDefinition soundClass;
 
@@ -42,7 +39,7 @@ HWND ownSoundWindow() {
 LPDIRECTSOUND directSound() {
   if (gSoundTried) return glpDS;
   gSoundTried = true;
-  if (FAILED(DirectSoundCreate(nullptr, &glpDS, nullptr))) return glpDS = nullptr;
+  if (FAILED(velt::DirectSoundCreate(nullptr, &glpDS, nullptr))) return glpDS = nullptr;
   HWND owner = velt::media::gSoundOwnerWindow ? velt::media::gSoundOwnerWindow() : nullptr;
   if (!owner) owner = ownSoundWindow();
   glpDS->SetCooperativeLevel(owner, DSSCL_NORMAL);

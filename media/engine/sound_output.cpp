@@ -3,6 +3,7 @@
 #include "media/engine/sound_output.h"
 
 #include "media/engine/engine_window.h"
+#include "platform/sound_devices.h"
 
 namespace velt::media::engine {
 
@@ -17,7 +18,7 @@ bool SoundOutput::start(const int16_t* samples, uint32_t frames, uint16_t channe
   format.nBlockAlign = WORD(channels * 2);
   format.nAvgBytesPerSec = rate * format.nBlockAlign;
   HWND notify = engineWindow();
-  if (waveOutOpen(&device_, WAVE_MAPPER, &format, DWORD_PTR(notify), 0, notify ? CALLBACK_WINDOW : CALLBACK_NULL) !=
+  if (velt::waveOutOpen(&device_, WAVE_MAPPER, &format, DWORD_PTR(notify), 0, notify ? CALLBACK_WINDOW : CALLBACK_NULL) !=
       MMSYSERR_NOERROR) {
     device_ = nullptr;
     return false;
@@ -26,8 +27,8 @@ bool SoundOutput::start(const int16_t* samples, uint32_t frames, uint16_t channe
   header_.lpData = reinterpret_cast<LPSTR>(const_cast<int16_t*>(samples));
   header_.dwBufferLength = frames * format.nBlockAlign;
   frames_ = frames;
-  if (waveOutPrepareHeader(device_, &header_, sizeof header_) != MMSYSERR_NOERROR ||
-      waveOutWrite(device_, &header_, sizeof header_) != MMSYSERR_NOERROR) {
+  if (velt::waveOutPrepareHeader(device_, &header_, sizeof header_) != MMSYSERR_NOERROR ||
+      velt::waveOutWrite(device_, &header_, sizeof header_) != MMSYSERR_NOERROR) {
     stop();
     return false;
   }
@@ -39,12 +40,12 @@ uint32_t SoundOutput::stop() {
   MMTIME at{};
   at.wType = TIME_SAMPLES;
   uint32_t played = frames_;
-  if (!(header_.dwFlags & WHDR_DONE) && waveOutGetPosition(device_, &at, sizeof at) == MMSYSERR_NOERROR &&
+  if (!(header_.dwFlags & WHDR_DONE) && velt::waveOutGetPosition(device_, &at, sizeof at) == MMSYSERR_NOERROR &&
       at.wType == TIME_SAMPLES)
     played = at.u.sample < frames_ ? at.u.sample : frames_;
-  waveOutReset(device_);
-  waveOutUnprepareHeader(device_, &header_, sizeof header_);
-  waveOutClose(device_);
+  velt::waveOutReset(device_);
+  velt::waveOutUnprepareHeader(device_, &header_, sizeof header_);
+  velt::waveOutClose(device_);
   device_ = nullptr;
   return played;
 }
