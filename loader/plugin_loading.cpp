@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,20 @@ void* Resolver(const char* name) {
   return e ? e->code : nullptr;
 }
 
+/* A name for the content, not a check of it (sameContent compares the bytes): FNV-1a over eight
+** bytes at a time, each step folding the high half back into the low, then over the tail. A byte at
+** a time cost milliseconds of every start. */
 uint64_t contentHash(const uint8_t* bytes, uint32_t size) {
-  uint64_t h = 14695981039346656037ull;  // FNV-1a
-  for (uint32_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+  const uint64_t prime = 1099511628211ull;
+  uint64_t h = 14695981039346656037ull;
+  uint32_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + i, sizeof word);
+    h = (h ^ word) * prime;
+    h ^= h >> 32;
+  }
+  for (; i < size; ++i) h = (h ^ bytes[i]) * prime;
   return h;
 }
 
