@@ -24,6 +24,7 @@ add_library(velt_runtime STATIC
   platform/memory_access_win32.cpp
   platform/msgbox.cpp
   platform/common_dialogs_win32.cpp
+  platform/shell_routines_win32.cpp
   platform/sound_devices_win32.cpp
   platform/system_library_win32.cpp
   platform/lock_win32.cpp
@@ -117,7 +118,7 @@ add_library(velt_runtime STATIC
   controls/custom_control.cpp
 )
 target_include_directories(velt_runtime PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(velt_runtime PUBLIC comctl32 ole32 shell32 shlwapi gdi32 windowscodecs uuid)
+target_link_libraries(velt_runtime PUBLIC comctl32 ole32 gdi32 windowscodecs uuid)
 
 add_executable(velt WIN32 loader/winmain.cpp loader/velt.rc)
 # The main thread's stack: 16 MB, so that recursion a few hundred thousand levels deep works.

@@ -6,7 +6,6 @@
 ** A library that cannot be written, loaded or entered, or whose registration is refused, stops
 ** start-up with a message that names it. The resolver hands plug-ins runtime routines by name. */
 #include <windows.h>
-#include <shlobj.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include "loader/plugin_list.h"
 #include "loader/relocentry.h"
 #include "objects/plugins/plugin_registry.h"
+#include "platform/shell_routines.h"
 
 namespace {
 
@@ -45,11 +45,25 @@ uint64_t contentHash(const uint8_t* bytes, uint32_t size) {
   return h;
 }
 
+/* The user's local application data folder: as the system's environment names it for every
+** process (asking the shell would load its libraries at every start), else as the shell names it,
+** made if missing; empty when neither knows it. */
+std::string localApplicationData() {
+  char base[MAX_PATH];
+  DWORD n = GetEnvironmentVariableA("LOCALAPPDATA", base, MAX_PATH);
+  if (n > 0 && n < MAX_PATH) {
+    DWORD attributes = GetFileAttributesA(base);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return base;
+  }
+  if (FAILED(velt::SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, base))) return {};
+  return base;
+}
+
 /* <local application data>\Velt\Plugins\<program name>\<content hash>, made as needed; empty
 ** when it cannot be made. */
 std::string privateFolder(const velt::PluginFile& file) {
-  char base[MAX_PATH];
-  if (FAILED(SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, base))) return {};
+  std::string base = localApplicationData();
+  if (base.empty()) return {};
   char module[MAX_PATH];
   DWORD length = GetModuleFileNameA(nullptr, module, MAX_PATH);
   std::string program(module, length);

@@ -3,10 +3,10 @@
 #include "platform/file_system.h"
 
 #include <windows.h>
-#include <shellapi.h>
-#include <shlobj.h>
 
 #include <cstdio>
+
+#include "platform/shell_routines.h"
 
 namespace velt {
 
@@ -97,9 +97,9 @@ bool hostSystemFolder(std::string& path) {
 
 bool hostShellFolder(int csidl, std::string& path) {
   LPITEMIDLIST items = nullptr;
-  if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, &items)) || !items) return false;
+  if (FAILED(velt::SHGetSpecialFolderLocation(nullptr, csidl, &items)) || !items) return false;
   char buffer[MAX_PATH];
-  bool found = SHGetPathFromIDListA(items, buffer);
+  bool found = velt::SHGetPathFromIDListA(items, buffer);
   CoTaskMemFree(items);  // the shell's allocator
   if (found) path = buffer;
   return found;
@@ -116,7 +116,7 @@ bool hostNewTemporaryFile(std::string& path) {
 uint32_t hostVolumeMask() { return GetLogicalDrives(); }
 
 bool hostLaunch(const char* target) {
-  return uintptr_t(ShellExecuteA(nullptr, "open", target, nullptr, nullptr, SW_SHOW)) > 32;
+  return uintptr_t(velt::ShellExecuteA(nullptr, "open", target, nullptr, nullptr, SW_SHOW)) > 32;
 }
 
 } // namespace velt

@@ -4,10 +4,10 @@
 #include "platform/system.h"
 
 #include <windows.h>
-#include <shellapi.h>
-#include <shlwapi.h>
 
 #include <string>
+
+#include "platform/shell_routines.h"
 
 namespace velt {
 
@@ -51,7 +51,7 @@ std::vector<std::string> hostScreenFontNames() {
 std::string hostCommandLine() { return GetCommandLineA(); }
 
 bool hostOpenAddress(const char* address) {
-  return reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOW)) > 32;
+  return reinterpret_cast<INT_PTR>(velt::ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOW)) > 32;
 }
 
 namespace {
@@ -70,7 +70,7 @@ std::string argumentText(const char* address) {
 bool hostOpenInBrowser(const char* address) {
   char command[2048];
   DWORD length = sizeof command;
-  if (AssocQueryStringA(ASSOCF_NOTRUNCATE, ASSOCSTR_COMMAND, "http", "open", command, &length) != S_OK) return false;
+  if (velt::AssocQueryStringA(ASSOCF_NOTRUNCATE, ASSOCSTR_COMMAND, "http", "open", command, &length) != S_OK) return false;
   std::string line = command, argument = argumentText(address);
   size_t at = line.find("%1");
   if (at == std::string::npos) at = line.find("%L");
