@@ -1,13 +1,23 @@
 /* win32_control.cpp: native controls as panes (win32_control.h). Invariant: while the pane lives,
 ** its native window carries "VTInstance" pointing at it (and, subclassed, runs through its
-** WindowProc); the destructor takes both back while the native window still exists. */
+** WindowProc); the destructor takes both back while the native window still exists. The panes
+** are found through a copy of the property kept here: reading the property asks the window
+** server, a round trip that every message of every subclassed control would pay. */
 #include "ui/win32_control.h"
+
+#include <unordered_map>
 
 namespace velt::ui {
 
 namespace {
 
 const char kInstanceProperty[] = "VTInstance";
+
+/* Native window to pane, as the windows' "VTInstance" properties say; user-interface thread only. */
+std::unordered_map<HWND, Win32Control*>& instances() {
+  static auto* map = new std::unordered_map<HWND, Win32Control*>;  // outlives static destruction
+  return *map;
+}
 
 LRESULT CALLBACK subclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   Win32Control* c = Win32Control::FromHandle(hwnd);
@@ -21,6 +31,7 @@ Win32Control::Win32Control(ContainerPane* parent, int32_t tabPanelIndex, const R
     : ContainerPane(parent, tabPanelIndex, r, title, className, style, exStyle) {
   if (!mWnd) return;
   SetPropA(mWnd, kInstanceProperty, HANDLE(this));
+  instances()[mWnd] = this;
   if (font) setFont(*font);
 }
 
@@ -29,11 +40,13 @@ Win32Control::~Win32Control() {
     if (mSubclassed) SetWindowLongPtrA(mWnd, GWLP_WNDPROC, LONG_PTR(oldproc));
     RemovePropA(mWnd, kInstanceProperty);
   }
+  if (auto at = instances().find(mWnd); at != instances().end() && at->second == this) instances().erase(at);
   if (mWinFont) UnlockWin32Font(mWinFont);
 }
 
 Win32Control* Win32Control::FromHandle(HWND hwnd) {
-  return hwnd ? static_cast<Win32Control*>(GetPropA(hwnd, kInstanceProperty)) : nullptr;
+  auto at = instances().find(hwnd);
+  return at != instances().end() ? at->second : nullptr;
 }
 
 LRESULT Win32Control::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
