@@ -1,6 +1,7 @@
-/* kx9_plain.c: a plain Win32 program that opens the drum-kit editor's main window: 466 x 400, the
-** controls listed in controls.txt (class|left|top|width|height|text|visible, from
-** bench/kx9_controls.py) as the system's own controls in "MS Sans Serif" 9, then runs its message
+/* kx9_plain.c: a plain Win32 program that opens the drum-kit editor's main window: 466 x 400 with
+** the editor's menu bar (app/kx9/MainMenu.velt), the controls listed in controls.txt
+** (class|left|top|width|height|text|visible, from bench/kx9_controls.py) as the system's own
+** controls in "MS Sans Serif" 9, then runs its message
 ** loop until the window is closed. It switches instruments as the editor does, with the same Win32
 ** calls: a click on a radio button stores the 13 fields of the zone shown, sets the 18 radio
 ** captions and the 13 fields of the instrument picked, and refills the zone list (its zones' rows,
@@ -98,6 +99,21 @@ static void remember(const char* kind, const char* text, HWND c) {
   if (strcmp(kind, "PushButton") == 0 && strcmp(text, "Add") == 0) add = c;
 }
 
+/* File: Quit; Edit: Undo, a separator, Cut, Copy, Paste, Clear; with their shortcuts' texts. */
+static HMENU menuBar(void) {
+  HMENU bar = CreateMenu(), file = CreatePopupMenu(), edit = CreatePopupMenu();
+  AppendMenuA(file, MF_STRING, 1, "Quit\tCtrl+Q");
+  AppendMenuA(edit, MF_STRING, 2, "Undo\tCtrl+Z");
+  AppendMenuA(edit, MF_SEPARATOR, 0, NULL);
+  AppendMenuA(edit, MF_STRING, 3, "Cut\tCtrl+X");
+  AppendMenuA(edit, MF_STRING, 4, "Copy\tCtrl+C");
+  AppendMenuA(edit, MF_STRING, 5, "Paste\tCtrl+V");
+  AppendMenuA(edit, MF_STRING, 6, "Clear");
+  AppendMenuA(bar, MF_POPUP, (UINT_PTR)file, "File");
+  AppendMenuA(bar, MF_POPUP, (UINT_PTR)edit, "Edit");
+  return bar;
+}
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command, int show) {
   (void)previous, (void)command, (void)show;
   InitCommonControls();
@@ -107,9 +123,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command, int sh
   RegisterClassA(&wc);
   DWORD frame = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   RECT r = {10, 50, 10 + 466, 50 + 400};
-  AdjustWindowRect(&r, frame, FALSE);
+  AdjustWindowRect(&r, frame, TRUE);
   HWND window = CreateWindowA("VTWindow", "KX9 Plain", frame, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                              NULL, NULL, instance, NULL);
+                              NULL, menuBar(), instance, NULL);
   HFONT font = CreateFontA(-9, 0, 0, 0, 400, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
   FILE* controls = fopen("controls.txt", "r");
   char line[512];
