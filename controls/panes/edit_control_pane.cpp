@@ -190,8 +190,17 @@ public:
       mHidden = t;
       mUndo.reset();
     }
-    setTitle(mPassword ? masked(t) : t);
+    if (!mPassword && !mRich && mWnd && getTitle() == t) showTextAgain();
+    else setTitle(mPassword ? masked(t) : t);
     if (mChanges == before) textChanged();  // the host may stay silent about a change by code
+  }
+  /* What the plain host does when given the text it already shows (the caret at the start and
+  ** scrolled into view, nothing to undo, not modified), without measuring the text again. */
+  void showTextAgain() {
+    SendMessageA(mWnd, EM_SETSEL, 0, 0);
+    SendMessageA(mWnd, EM_SCROLLCARET, 0, 0);
+    SendMessageA(mWnd, EM_EMPTYUNDOBUFFER, 0, 0);
+    SendMessageA(mWnd, EM_SETMODIFY, FALSE, 0);
   }
   void selection(int32_t& start, int32_t& end) {
     start = end = 0;
@@ -423,10 +432,10 @@ public:
     SendMessageA(ctl->mWnd, EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&cf));
   }
 
-  /* Starts quiet: the initial text and limit reach no delegate. */
+  /* Starts quiet: the initial text and limit reach no delegate. The host is made editable. */
   void initialise(const std::string& text, bool readOnly, int32_t limit) {
     ctl->mQuiet = true;
-    SetReadOnly(readOnly);
+    if (readOnly) SetReadOnly(true);
     ctl->setText(text);
     setLimitText(limit);
     ctl->mQuiet = false;
