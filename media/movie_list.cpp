@@ -99,7 +99,7 @@ void releaseWindowMoviePort(HWND window) {
 }
 
 void AddMovie(ObjectBase* player, MoviePane* pane, ObjectBase* movieObject, const MoviePlayerSettings& s) {
-  if (!IsQuicktimeLoaded() || !movieObject) return;
+  if (!movieObject || !IsQuicktimeLoaded()) return;  // a player without a movie needs no connection
   bool owned = false;
   Movie movie = GetMovieObjectMovie(movieObject, &owned);
   if (!movie) return;
