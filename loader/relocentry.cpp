@@ -1,13 +1,15 @@
-/* relocentry.cpp: the routine table, generated from abi/routines.def, and its two lookups.
-** A built routine's slot points at the routine itself; a pending one's at a stub that names it. */
+/* relocentry.cpp: the routine table, generated from abi/routines.def, and its two lookups, both
+** answered from one index of the used slots by name, built on first use (a scan of the table for
+** every name the payload links cost milliseconds of every start). A built routine's slot points at
+** the routine itself; a pending one's at a stub that names it. */
 #include "loader/relocentry.h"
 
 #include <windows.h>
 
 #include <string>
+#include <unordered_map>
 
 #include "abi/routines.h"
-#include "library/string_map.h"
 #include "library/strings/upper_map.h"
 #include "platform/msgbox.h"
 
@@ -33,10 +35,27 @@ RelocEntry gRelocTable[velt::kRoutineSlots] = {
 
 namespace velt {
 
+namespace {
+
+using SlotIndex = std::unordered_map<std::string_view, const RelocEntry*, NameHash, NameEqual>;
+
+/* Every used slot under its name; a name listed twice keeps its first slot. */
+const SlotIndex& slotsByName() {
+  static const SlotIndex* const index = [] {
+    auto* slots = new SlotIndex;  // never freed: lookups may come until the process ends
+    slots->reserve(kRoutineSlots);
+    for (const RelocEntry& e : gRelocTable)
+      if (e.functionName) slots->try_emplace(e.functionName, &e);
+    return slots;
+  }();
+  return *index;
+}
+
+} // namespace
+
 const RelocEntry* findRelocEntry(std::string_view name) {
-  for (const RelocEntry& e : gRelocTable)
-    if (e.functionName && namesEqual(e.functionName, name)) return &e;
-  return nullptr;
+  auto at = slotsByName().find(name);
+  return at != slotsByName().end() ? at->second : nullptr;
 }
 
 void pendingRoutineCalled(const char* name) {
@@ -49,14 +68,4 @@ void pendingRoutineCalled(const char* name) {
 
 } // namespace velt
 
-const RelocEntry* resolveRelocEntry(const char* name) {
-  static velt::StringMap* const map = [] {
-    velt::StringMap* m = velt::newStringMap();
-    for (const RelocEntry& e : gRelocTable)  // a name listed twice keeps its first slot
-      if (e.functionName && !velt::getStringMapEntry(m, e.functionName))
-        velt::addStringMapEntry(m, e.functionName, reinterpret_cast<velt::StringMapValue>(&e));
-    return m;
-  }();
-  if (!name) return nullptr;
-  return reinterpret_cast<const RelocEntry*>(velt::getStringMapEntry(map, name));
-}
+const RelocEntry* resolveRelocEntry(const char* name) { return name ? velt::findRelocEntry(name) : nullptr; }

@@ -1,6 +1,6 @@
 /* relocentry.h: the runtime routine table: 1,099 slots, the first 958 used, each naming one routine
 ** that compiled code links against. Lookups compare names without regard to case and skip empty
-** slots; a name listed twice is found in its first slot. */
+** slots; a name listed twice is found in its first slot. Both lookups give the same answers. */
 #pragma once
 #include <cstdint>
 #include <string_view>
@@ -16,7 +16,7 @@ extern RelocEntry gRelocTable[];
 
 namespace velt {
 
-/* The linker's lookup: a linear scan from slot 0. */
+/* The linker's lookup. */
 const RelocEntry* findRelocEntry(std::string_view name);
 
 /* Reports a routine that is listed but not yet provided, then ends the application. */
@@ -24,5 +24,5 @@ const RelocEntry* findRelocEntry(std::string_view name);
 
 } // namespace velt
 
-/* The plug-in resolver's lookup: answered from a map built on the first call. */
+/* The plug-in resolver's lookup; null for a null name. */
 const RelocEntry* resolveRelocEntry(const char* name);
