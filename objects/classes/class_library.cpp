@@ -17,7 +17,7 @@
 namespace {
 
 struct Member {
-  const char* cls;
+  std::string_view cls;  // its length known at compile time: the scan per class compares lengths first
   const char* name;
   const char* type;  // a property's type or a method's result: a letter or a class name
   int32_t param;     // properties
@@ -120,8 +120,9 @@ std::deque<std::vector<ObjectHookTemplate>> gEventTemplates;  // FillHooks keeps
 
 int32_t LibraryEventTemplates(const char* cls, ObjectHookTemplate* out, int32_t capacity) {
   int32_t n = 0;
+  const std::string_view name = cls;
   for (const velt::classlib::Event& e : velt::classlib::kEvents) {
-    if (e.cls != cls) continue;
+    if (e.cls != name) continue;
     if (n < capacity) {
       const char* result = e.result == 'v' ? "" : gTexts.emplace_back(typeWord(std::string_view(&e.result, 1))).c_str();
       out[n] = {0, gTexts.emplace_back(e.name).c_str(), declarationText(e.params), result, 0, nullptr};
@@ -181,7 +182,7 @@ void DefineLibraryInterfaces() {
     std::vector<PropertyMethod> methods;
     for (const velt::classlib::InterfaceMethod& m : velt::classlib::kInterfaceMethods)
       if (m.iface == velt::textOf(iface.className)) {
-        Member member{nullptr, gTexts.emplace_back(m.name).c_str(), gTexts.emplace_back(m.result).c_str(), 0,
+        Member member{{}, gTexts.emplace_back(m.name).c_str(), gTexts.emplace_back(m.result).c_str(), 0,
                       gTexts.emplace_back(m.params).c_str()};
         methods.push_back(methodRecord(member, LibraryRoutines{}));
       }
