@@ -128,10 +128,15 @@ target_link_libraries(velt velt_runtime)
 
 # What ships carries no debugging sections: the loader would map all their megabytes at every
 # start. They stay beside it (NAME.debug, which debuggers find through the link left in NAME).
+# velt_split_debug(TARGET [STRIP_ALL]): STRIP_ALL takes the symbol table out as well.
 function(velt_split_debug target)
+  set(strip --strip-debug)
+  if(ARGV1 STREQUAL "STRIP_ALL")
+    set(strip --strip-all)
+  endif()
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> $<TARGET_FILE:${target}>.debug
-    COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=$<TARGET_FILE:${target}>.debug
+    COMMAND ${CMAKE_OBJCOPY} ${strip} --add-gnu-debuglink=$<TARGET_FILE:${target}>.debug
             $<TARGET_FILE:${target}>
     VERBATIM)
 endfunction()
@@ -168,7 +173,7 @@ velt_plugin_library(veltbap1 plugins/appearance/appearance.cpp plugins/appearanc
                     plugins/appearance/placard.cpp plugins/appearance/separator.cpp plugins/appearance/popup_arrow.cpp
                     plugins/appearance/disclosure_triangle.cpp plugins/appearance/image_well.cpp)
 target_link_libraries(veltbap1 gdi32)
-velt_split_debug(veltbap1)
+velt_split_debug(veltbap1 STRIP_ALL)  # written out and compared at every start: no symbol table
 
 # Tests that run under Wine; GoogleTest built from the Debian source package.
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
