@@ -7,9 +7,9 @@
 ** start-up with a message that names it. The resolver hands plug-ins runtime routines by name. */
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,13 +79,27 @@ std::string privateFolder(const velt::PluginFile& file) {
   return path;
 }
 
+/* Eight bytes at a time: the system's byte-wise comparison cost milliseconds of every start. */
+bool sameBytes(const uint8_t* a, const uint8_t* b, uint32_t size) {
+  uint32_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + i, sizeof x);
+    std::memcpy(&y, b + i, sizeof y);
+    if (x != y) return false;
+  }
+  for (; i < size; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 bool sameContent(const std::string& path, const velt::PluginFile& file) {
   HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
-  std::vector<uint8_t> bytes(size_t(file.size) + 1);
+  std::unique_ptr<uint8_t[]> bytes(new uint8_t[size_t(file.size) + 1]);  // one more: a longer file differs
   DWORD read = 0;
-  bool same = ReadFile(h, bytes.data(), DWORD(bytes.size()), &read, nullptr) && read == file.size &&
-              std::equal(file.bytes, file.bytes + file.size, bytes.begin());
+  bool same = ReadFile(h, bytes.get(), file.size + 1, &read, nullptr) && read == file.size &&
+              sameBytes(file.bytes, bytes.get(), file.size);
   CloseHandle(h);
   return same;
 }
