@@ -167,7 +167,8 @@ def buttons(s):
 
 
 def editfield(s):
-    """A field's initial text raises no TextChange, setting Text one; a TextChange handler that edits
+    """A field's initial text raises no TextChange, setting Text one (the same text too, which puts the
+    caret back at the start); a TextChange handler that edits
     its own field runs once; KeyDown keeps a key out and steps a number with Up; focus events; a
     password field stays in step with what is typed, deleted, pasted and undone, and never copies;
     the limit and read-only mode hold; selection and styles of a rich field; the Edit menu's items
@@ -175,7 +176,7 @@ def editfield(s):
     s.wait_window("Velt edit")
     s.wait_trace("opened")
     opening = [l for l in s.trace() if "focus" not in l]
-    check(opening == ["open", "amount 12", "sel 0 2 01", "sel 2 3 234", "sel 5 5 56789", "styled True True False",
+    check(opening == ["open", "amount 12", "amount 12", "same 0 0", "sel 0 2 01", "sel 2 3 234", "sel 5 5 56789", "styled True True False",
                       "plain False True", "format True 12 Courier New FF0000", "mixed False 0", "notes changed",
                       "replaced --89ABC", "opened"], "opening: %r" % opening)
 
