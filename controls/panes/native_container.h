@@ -16,7 +16,10 @@ public:
   NativeContainer(ContainerPane* window, int32_t tabPanelIndex, const Rect& r, DWORD exStyle)
       : Base(window, tabPanelIndex, r, nullptr, "VT_Pane", 0, exStyle) {}
 
-  void setTitle(const std::string& title) override { ctl->setTitle(title); }
+  /* A caption equal to the one shown is not sent: the host would only paint the same text again. */
+  void setTitle(const std::string& title) override {
+    if (ctl->getTitle() != title) ctl->setTitle(title);
+  }
   void setFont(const FontStructure& font) override { ctl->setFont(font); }
   void MovePane(const Rect& r, bool invalidate) override {
     Base::MovePane(r, invalidate);

@@ -75,10 +75,6 @@ public:
     if (initial) ctl->check(true);
   }
 
-  /* A caption equal to the one shown is not sent: the host would only paint the same text again. */
-  void setTitle(const std::string& title) override {
-    if (ctl->getTitle() != title) ctl->setTitle(title);
-  }
   void setValue(bool on) override { ctl->setValue(on); }
   bool getValue() override { return ctl->checked(); }
 };
