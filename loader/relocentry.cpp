@@ -54,8 +54,9 @@ const SlotIndex& slotsByName() {
 } // namespace
 
 const RelocEntry* findRelocEntry(std::string_view name) {
-  auto at = slotsByName().find(name);
-  return at != slotsByName().end() ? at->second : nullptr;
+  const SlotIndex& slots = slotsByName();
+  auto at = slots.find(name);
+  return at != slots.end() ? at->second : nullptr;
 }
 
 void pendingRoutineCalled(const char* name) {
