@@ -303,10 +303,16 @@ def simple(s):
     check(shot.share(ox + 125, oy + 160, ox + 205, oy + 168, fill, 30) < 0.1, "the progress bar's right half is filled")
     block = shot.share(ox + 10, oy + 182, ox + 210, oy + 188, fill, 60)
     check(0.01 < block < 0.15, "the bouncing block covers %.3f of its bar" % block)
-    time.sleep(0.8)
-    later = s.screenshot("simple2.png")
+    # The block turns at either end, so two looks a fixed time apart can find it in one place; it
+    # has moved if any look within a few seconds finds it elsewhere.
     columns = lambda img: [x for x in range(ox + 10, ox + 210) if img.share(x, oy + 184, x + 1, oy + 186, fill, 60) > 0.5]
-    check(columns(shot) != columns(later), "the bouncing block does not move: %r" % columns(shot))
+    first, seen = columns(shot), []
+    for _ in range(8):
+        time.sleep(0.5)
+        seen.append(columns(s.screenshot("simple2.png")))
+        if seen[-1] != first:
+            break
+    check(seen[-1] != first, "the bouncing block does not move: %r, then %r" % (first, seen))
     start = len(s.trace())
     s.click(ox + 10 + 200 - 6, oy + 108)  # the right arrow: one line step
     s.wait_trace("bar 4")
