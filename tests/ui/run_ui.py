@@ -18,6 +18,19 @@ def check(cond, what):
         raise AssertionError(what)
 
 
+def looks_until_changed(s, look, first, name):
+    """What look() reads off fresh screenshots, half a second apart, until it differs from first
+    (at most eight). An animation that cycles can show one frame again at a fixed delay, so a
+    single second look is not enough to say it stands still."""
+    seen = []
+    for _ in range(8):
+        time.sleep(0.5)
+        seen.append(look(s.screenshot(name)))
+        if seen[-1] != first:
+            break
+    return seen
+
+
 def windows(s):
     """A window opens at its place with its title and draws its Paint shapes; clicks and keys reach
     its events; a modal dialog blocks its owner; CancelClose keeps it open once."""
@@ -303,15 +316,9 @@ def simple(s):
     check(shot.share(ox + 125, oy + 160, ox + 205, oy + 168, fill, 30) < 0.1, "the progress bar's right half is filled")
     block = shot.share(ox + 10, oy + 182, ox + 210, oy + 188, fill, 60)
     check(0.01 < block < 0.15, "the bouncing block covers %.3f of its bar" % block)
-    # The block turns at either end, so two looks a fixed time apart can find it in one place; it
-    # has moved if any look within a few seconds finds it elsewhere.
     columns = lambda img: [x for x in range(ox + 10, ox + 210) if img.share(x, oy + 184, x + 1, oy + 186, fill, 60) > 0.5]
-    first, seen = columns(shot), []
-    for _ in range(8):
-        time.sleep(0.5)
-        seen.append(columns(s.screenshot("simple2.png")))
-        if seen[-1] != first:
-            break
+    first = columns(shot)
+    seen = looks_until_changed(s, columns, first, "simple2.png")
     check(seen[-1] != first, "the bouncing block does not move: %r, then %r" % (first, seen))
     start = len(s.trace())
     s.click(ox + 10 + 200 - 6, oy + 108)  # the right arrow: one line step
@@ -690,12 +697,10 @@ def appearance(s):
     clicks(236, 96, ["well down 236,96", "well up 236,96"], "image well")
 
     square = [(ox + x, oy + y) for x in range(300, 316) for y in range(80, 96)]
-    shot = s.screenshot("busy1.png")
-    first = [shot.pixel(x, y) for x, y in square]
-    time.sleep(0.5)
-    shot = s.screenshot("busy2.png")
-    second = [shot.pixel(x, y) for x, y in square]
-    check(first != second and black in first, "the chasing arrows do not turn")
+    pixels = lambda img: [img.pixel(x, y) for x, y in square]
+    first = pixels(s.screenshot("busy1.png"))
+    seen = looks_until_changed(s, pixels, first, "busy2.png")
+    check(seen[-1] != first and black in first, "the chasing arrows do not turn")
 
     clicks(60, 142, ["toggle True", "performed"], "bevel button")
     clicks(60, 142, ["toggle False", "performed"], "bevel button again")
